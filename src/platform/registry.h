@@ -1,0 +1,126 @@
+// The one registry of component classes: each class describes, once, its public fields
+// (so scenes and templates can set them by name) and its by-name operations (reached by
+// buttons and delayed calls).
+//
+//   struct Spinner : eng::Component {
+//     float Speed = 90;                       // the default lives here, and only here
+//     void Reverse() { Speed = -Speed; }
+//     template <class C> static void describe(eng::ClassInfo<C>& c) {
+//       c.field("Speed", &C::Speed, "degrees per second");
+//       c.op("Reverse", &C::Reverse);
+//     }
+//   };
+//   registry.add<Spinner>("Spinner");
+//
+// A derived class calls its base's describe first, so it inherits the base's fields.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/field_codec.h"
+
+namespace eng {
+
+class Component;
+
+// An argument a button passes to its handler (none, a number or a text).
+using OpArg = nlohmann::json;
+
+struct FieldInfo {
+  std::string name;
+  std::string description;
+  std::function<void(Component&, const nlohmann::json&, LinkContext&)> read;
+  std::function<nlohmann::json(const Component&)> write;
+};
+
+struct OpInfo {
+  std::string name;
+  std::function<void(Component&, const OpArg&)> call;
+  bool takesArg = false;
+};
+
+class ClassInfoBase {
+ public:
+  explicit ClassInfoBase(std::string name) : name_(std::move(name)) {}
+  virtual ~ClassInfoBase() = default;
+  const std::string& name() const { return name_; }
+  virtual std::unique_ptr<Component> make() const = 0;
+  const FieldInfo* field(std::string_view n) const;
+  const OpInfo* op(std::string_view n) const;
+  const std::vector<FieldInfo>& fields() const { return fields_; }
+  // Sets the fields given in `values` (an object of name: value); unknown names throw.
+  void readFields(Component& c, const nlohmann::json& values, LinkContext& links) const;
+
+ protected:
+  std::string name_;
+  std::vector<FieldInfo> fields_;
+  std::vector<OpInfo> ops_;
+};
+
+template <class T>
+class ClassInfo : public ClassInfoBase {
+ public:
+  using ClassInfoBase::ClassInfoBase;
+  std::unique_ptr<Component> make() const override { return std::make_unique<T>(); }
+
+  template <class V, class Owner>
+  ClassInfo& field(std::string n, V Owner::*member, std::string description = {}) {
+    V T::*m = member;
+    fields_.push_back({std::move(n), std::move(description),
+                       [m](Component& c, const nlohmann::json& j, LinkContext& ctx) {
+                         FieldCodec<V>::read(j, static_cast<T&>(c).*m, ctx);
+                       },
+                       [m](const Component& c) { return FieldCodec<V>::write(static_cast<const T&>(c).*m); }});
+    return *this;
+  }
+  template <class Owner>
+  ClassInfo& op(std::string n, void (Owner::*fn)()) {
+    void (T::*f)() = fn;
+    ops_.push_back({std::move(n), [f](Component& c, const OpArg&) { (static_cast<T&>(c).*f)(); }, false});
+    return *this;
+  }
+  template <class Owner, class A>
+  ClassInfo& op(std::string n, void (Owner::*fn)(A)) {
+    void (T::*f)(A) = fn;
+    ops_.push_back({std::move(n),
+                    [f](Component& c, const OpArg& a) {
+                      (static_cast<T&>(c).*f)(a.get<std::remove_cvref_t<A>>());
+                    },
+                    true});
+    return *this;
+  }
+};
+
+class Registry {
+ public:
+  template <class T>
+  void add(std::string name) {
+    auto info = std::make_unique<ClassInfo<T>>(name);
+    T::describe(*info);
+    byType_[std::type_index(typeid(T))] = info.get();
+    classes_[std::move(name)] = std::move(info);
+  }
+  const ClassInfoBase* find(std::string_view name) const;
+  const ClassInfoBase* find(std::type_index type) const;
+  // Makes a component of the named class; throws naming an unknown class.
+  std::unique_ptr<Component> make(std::string_view name) const;
+  std::vector<std::string> names() const;
+
+ private:
+  std::map<std::string, std::unique_ptr<ClassInfoBase>, std::less<>> classes_;
+  std::map<std::type_index, const ClassInfoBase*> byType_;
+};
+
+// Registers the engine's own components (bodies, colliders, sprites, UI, sounds...).
+void registerEngineComponents(Registry& registry);
+
+}  // namespace eng

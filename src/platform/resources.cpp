@@ -1,0 +1,201 @@
+#include "platform/resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+DataError::DataError(const std::string& f, int l, const std::string& w)
+    : std::runtime_error(f + (l > 0 ? ":" + std::to_string(l) : std::string()) + ": " + w),
+      file(f),
+      line(l),
+      reason(w) {}
+
+int JsonDocument::lineOf(const nlohmann::json::json_pointer& where) const { return jsonLineOf(text, where); }
+
+void JsonDocument::fail(const nlohmann::json::json_pointer& where, const std::string& what) const {
+  std::string at = where.to_string();
+  throw DataError(file, lineOf(where), (at.empty() ? std::string() : "at " + at + ": ") + what);
+}
+
+Resources::Resources(std::string root) : root_(std::move(root)) {}
+
+std::string Resources::filePath(std::string_view resourcePath, std::string_view extension) const {
+  std::string p(resourcePath);
+  auto refuse = [&](const std::string& why) {
+    throw DataError(p.empty() ? std::string("(empty resource path)") : p, 0, "refused resource path: " + why);
+  };
+  if (p.empty()) refuse("it is empty");
+  if (p.size() > 512) refuse("it is too long");
+  if (p.front() == '/' || p.find('\\') != std::string::npos || p.find(':') != std::string::npos)
+    refuse("it must be relative to the asset folder");
+  size_t start = 0;
+  while (start <= p.size()) {
+    size_t slash = p.find('/', start);
+    std::string part = p.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (part.empty() || part == "." || part == "..") refuse("it tries to leave the asset folder");
+    for (char ch : part)
+      if (static_cast<unsigned char>(ch) < 0x20) refuse("it holds a control character");
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return root_ + "/" + p + std::string(extension);
+}
+
+bool Resources::exists(std::string_view resourcePath, std::string_view extension) const {
+  std::error_code ec;
+  return fs::is_regular_file(filePath(resourcePath, extension), ec);
+}
+
+std::string Resources::readText(const std::string& path, const std::string& nameForMessages) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw DataError(nameForMessages, 0, "cannot open the file");
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+namespace {
+int lineAtOffset(std::string_view text, size_t offset) {
+  int line = 1;
+  for (size_t i = 0; i < offset && i < text.size(); ++i)
+    if (text[i] == '\n') ++line;
+  return line;
+}
+}  // namespace
+
+const JsonDocument& Resources::json(std::string_view resourcePath) {
+  auto it = cache_.find(resourcePath);
+  if (it != cache_.end()) return *it->second;
+  std::string path = filePath(resourcePath, ".json");
+  auto doc = std::make_unique<JsonDocument>();
+  doc->file = path;
+  doc->text = readText(path, path);
+  try {
+    doc->root = nlohmann::json::parse(doc->text);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw DataError(path, lineAtOffset(doc->text, e.byte > 0 ? e.byte - 1 : 0),
+                    std::string("malformed JSON: ") + e.what());
+  }
+  auto& ref = *doc;
+  cache_.emplace(std::string(resourcePath), std::move(doc));
+  return ref;
+}
+
+const JsonDocument& Resources::addGenerated(std::string resourcePath, std::string file, nlohmann::json root) {
+  auto doc = std::make_unique<JsonDocument>();
+  doc->file = std::move(file);
+  doc->root = std::move(root);
+  auto& ref = *doc;
+  cache_[std::move(resourcePath)] = std::move(doc);
+  return ref;
+}
+
+// --- finding the line of a JSON pointer ----------------------------------------------
+
+namespace {
+class JsonCursor {
+ public:
+  explicit JsonCursor(std::string_view t) : text(t) {}
+  std::string_view text;
+  size_t pos = 0;
+  void ws() {
+    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\n' || text[pos] == '\r' || text[pos] == '\t'))
+      ++pos;
+  }
+  bool eat(char c) {
+    ws();
+    if (pos < text.size() && text[pos] == c) { ++pos; return true; }
+    return false;
+  }
+  std::string str() {  // at an opening quote; simple escapes are enough for keys
+    std::string out;
+    ++pos;
+    while (pos < text.size() && text[pos] != '"') {
+      if (text[pos] == '\\' && pos + 1 < text.size()) { out += text[pos + 1]; pos += 2; continue; }
+      out += text[pos++];
+    }
+    ++pos;
+    return out;
+  }
+  bool skipValue(int depth = 0) {
+    ws();
+    if (pos >= text.size() || depth > 512) return false;
+    char c = text[pos];
+    if (c == '"') { str(); return true; }
+    if (c == '{' || c == '[') {
+      char close = c == '{' ? '}' : ']';
+      ++pos;
+      if (eat(close)) return true;
+      do {
+        ws();
+        if (c == '{') { if (pos >= text.size() || text[pos] != '"') return false; str(); if (!eat(':')) return false; }
+        if (!skipValue(depth + 1)) return false;
+      } while (eat(','));
+      return eat(close);
+    }
+    while (pos < text.size() && text[pos] != ',' && text[pos] != '}' && text[pos] != ']' && text[pos] != ' ' &&
+           text[pos] != '\n' && text[pos] != '\r' && text[pos] != '\t')
+      ++pos;
+    return true;
+  }
+  bool enter(const std::string& token) {
+    ws();
+    if (pos >= text.size()) return false;
+    if (text[pos] == '{') {
+      ++pos;
+      if (eat('}')) return false;
+      do {
+        ws();
+        if (pos >= text.size() || text[pos] != '"') return false;
+        std::string key = str();
+        if (!eat(':')) return false;
+        if (key == token) { ws(); return true; }
+        if (!skipValue()) return false;
+      } while (eat(','));
+      return false;
+    }
+    if (text[pos] == '[') {
+      ++pos;
+      size_t index = 0;
+      try { index = std::stoul(token); } catch (...) { return false; }
+      if (eat(']')) return false;
+      for (size_t i = 0; i < index; ++i) {
+        if (!skipValue() || !eat(',')) return false;
+      }
+      ws();
+      return true;
+    }
+    return false;
+  }
+};
+}  // namespace
+
+int jsonLineOf(std::string_view text, const nlohmann::json::json_pointer& where) {
+  if (text.empty()) return 0;
+  JsonCursor cur(text);
+  std::string p = where.to_string();
+  std::vector<std::string> tokens;
+  size_t i = 1;
+  while (i <= p.size() && !p.empty()) {
+    size_t slash = p.find('/', i);
+    std::string tok = p.substr(i, slash == std::string::npos ? std::string::npos : slash - i);
+    for (size_t k; (k = tok.find("~1")) != std::string::npos;) tok.replace(k, 2, "/");
+    for (size_t k; (k = tok.find("~0")) != std::string::npos;) tok.replace(k, 2, "~");
+    tokens.push_back(tok);
+    if (slash == std::string::npos) break;
+    i = slash + 1;
+  }
+  int lastGood = lineAtOffset(text, 0);
+  cur.ws();
+  for (auto& t : tokens) {
+    if (!cur.enter(t)) return lastGood;
+    lastGood = lineAtOffset(text, cur.pos);
+  }
+  return lineAtOffset(text, cur.pos);
+}
+
+}  // namespace eng

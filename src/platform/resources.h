@@ -1,0 +1,58 @@
+// Resources by path under the asset root: "Prefabs/Objects/SmallBubble" names
+// <root>/Prefabs/Objects/SmallBubble.json, "Sprites/UI/music" <root>/Sprites/UI/music.png.
+// A path that tries to leave the root is refused. JSON files are parsed once and cached;
+// a malformed one gives a DataError naming the file and line.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+// Bad data: names the file, the line where known, and what is wrong.
+struct DataError : std::runtime_error {
+  DataError(const std::string& file, int line, const std::string& what);
+  std::string file;
+  int line;
+  std::string reason;
+};
+
+// A parsed JSON file with its text kept, so later checks can name a line.
+struct JsonDocument {
+  std::string file;  // path relative to the asset root, for messages
+  std::string text;
+  nlohmann::json root;
+  // Line of the value at a JSON pointer ("/objects/3/components/0"), 0 if not found.
+  int lineOf(const nlohmann::json::json_pointer& where) const;
+  [[noreturn]] void fail(const nlohmann::json::json_pointer& where, const std::string& what) const;
+};
+
+class Resources {
+ public:
+  explicit Resources(std::string root);
+  const std::string& root() const { return root_; }
+  // Validates a resource path and makes the file path; throws DataError when it leaves
+  // the asset root or is malformed.
+  std::string filePath(std::string_view resourcePath, std::string_view extension) const;
+  bool exists(std::string_view resourcePath, std::string_view extension) const;
+  // The parsed JSON file of a resource path (cached).
+  const JsonDocument& json(std::string_view resourcePath);
+  // Puts data made by code (a composed level scene) in the cache under a resource path.
+  const JsonDocument& addGenerated(std::string resourcePath, std::string file, nlohmann::json root);
+  // Reads a file as text with a clear error when it is missing.
+  static std::string readText(const std::string& path, const std::string& nameForMessages);
+
+ private:
+  std::string root_;
+  std::map<std::string, std::unique_ptr<JsonDocument>, std::less<>> cache_;
+};
+
+// Line (1-based) of the value a JSON pointer names inside `text`, 0 when it is not there.
+int jsonLineOf(std::string_view text, const nlohmann::json::json_pointer& where);
+
+}  // namespace eng

@@ -1,0 +1,339 @@
+#include "platform/scene_loader.h"
+
+#include <algorithm>
+#include <functional>
+#include <set>
+
+#include "platform/component.h"
+#include "platform/object.h"
+#include "platform/registry.h"
+#include "platform/world.h"
+
+namespace eng {
+
+namespace {
+constexpr int kMaxTemplateDepth = 16;  // templates inside templates; deeper is a loop
+using json = nlohmann::json;
+using Pointer = json::json_pointer;
+
+const std::set<std::string, std::less<>> kObjectKeys = {"name", "tag", "layer", "active", "position",
+                                                        "rotation", "scale", "components", "children", "about"};
+const std::set<std::string, std::less<>> kInstanceKeys = {"template", "name", "tag", "layer", "active",
+                                                          "position", "rotation", "scale", "components",
+                                                          "children", "set", "about"};
+const std::set<std::string, std::less<>> kPatchKeys = {"name", "tag", "layer", "active", "position",
+                                                       "rotation", "scale", "components", "about"};
+
+std::string sceneResource(std::string_view name) { return "scenes/" + std::string(name); }
+
+void checkKeys(const JsonDocument& doc, const Pointer& where, const std::set<std::string, std::less<>>& allowed,
+               const char* what) {
+  const json& j = doc.root[where];
+  if (!j.is_object()) doc.fail(where, std::string("expected ") + what + " (a JSON object)");
+  for (auto& [k, v] : j.items())
+    if (!allowed.count(k)) doc.fail(where / k, std::string("unknown key '") + k + "' in " + what);
+}
+
+template <class T>
+T readValue(const JsonDocument& doc, const Pointer& where) {
+  T v{};
+  LinkContext none;
+  try {
+    FieldCodec<T>::read(doc.root[where], v, none);
+  } catch (const FieldError& e) {
+    doc.fail(where, e.what());
+  }
+  return v;
+}
+
+Vec3 readRotation(const JsonDocument& doc, const Pointer& where) {
+  const json& j = doc.root[where];
+  if (j.is_number()) return {0, 0, j.get<float>()};
+  return readValue<Vec3>(doc, where);
+}
+}  // namespace
+
+bool SceneLoader::sceneExists(World& world, std::string_view name) {
+  std::string n(name);
+  for (auto& src : world.sceneSources)
+    if (src.exists(world, n)) return true;
+  return world.resources().exists(sceneResource(name), ".json");
+}
+
+std::shared_ptr<PreparedScene> SceneLoader::prepare(const std::string& name) {
+  auto p = std::make_shared<PreparedScene>();
+  p->name = name;
+  for (auto& src : world_.sceneSources)
+    if (src.exists(world_, name)) {
+      p->document = &src.load(world_, name);
+      break;
+    }
+  if (!p->document) {
+    if (!world_.resources().exists(sceneResource(name), ".json"))
+      throw DataError(world_.resources().filePath(sceneResource(name), ".json"), 0,
+                      "there is no scene named '" + name + "'");
+    p->document = &world_.resources().json(sceneResource(name));
+  }
+  const JsonDocument& doc = *p->document;
+  if (!doc.root.is_object() || !doc.root.contains("objects") || !doc.root["objects"].is_array())
+    doc.fail(Pointer(""), "a scene is an object with an \"objects\" array");
+  for (auto& [k, v] : doc.root.items())
+    if (k != "objects" && k != "about") doc.fail(Pointer("/" + k), "unknown key '" + k + "' in a scene");
+  collectResources(doc, p->resources, 0);
+  std::sort(p->resources.begin(), p->resources.end());
+  p->resources.erase(std::unique(p->resources.begin(), p->resources.end()), p->resources.end());
+  return p;
+}
+
+void SceneLoader::collectResources(const JsonDocument& doc, std::vector<std::string>& out, int depth) {
+  if (depth > kMaxTemplateDepth) return;
+  Resources& res = world_.resources();
+  std::function<void(const json&, bool)> walk = [&](const json& j, bool isTemplateKey) {
+    if (j.is_string()) {
+      const std::string& s = j.get_ref<const std::string&>();
+      if (s.empty() || s.size() > 200 || s.find('/') == std::string::npos) return;
+      try {
+        if (isTemplateKey && res.exists(s, ".json")) {
+          collectResources(res.json(s), out, depth + 1);
+        } else if (res.exists(s, ".png") || res.exists(s, ".ogg")) {
+          out.push_back(s);
+        }
+      } catch (const DataError&) {
+        // Not a resource path; the build reports real problems with a line.
+      }
+    } else if (j.is_object()) {
+      for (auto& [k, v] : j.items()) walk(v, k == "template");
+    } else if (j.is_array()) {
+      for (auto& v : j) walk(v, false);
+    }
+  };
+  walk(doc.root, false);
+}
+
+std::vector<std::unique_ptr<Object>> SceneLoader::buildDetached(const PreparedScene& scene) {
+  auto ctx = std::make_unique<LinkContext>();
+  ctx->world = &world_;
+  links_ = ctx.get();
+  contexts_.push_back(std::move(ctx));
+  std::vector<std::unique_ptr<Object>> roots;
+  const JsonDocument& doc = *scene.document;
+  try {
+    const json& objects = doc.root["objects"];
+    for (size_t i = 0; i < objects.size(); ++i) {
+      Pointer where = Pointer("/objects") / i;
+      roots.push_back(objects[i].contains("template") ? buildInstance(doc, where, nullptr, 0)
+                                                       : buildObject(doc, where, nullptr, true, 0));
+    }
+  } catch (...) {
+    discard(roots);
+    throw;
+  }
+  return roots;
+}
+
+void SceneLoader::discard(std::vector<std::unique_ptr<Object>>& roots) {
+  // Nothing of these objects has run yet; remove their handles and let them go.
+  for (auto& r : roots) world_.discardUnstarted(*r);
+  roots.clear();
+}
+
+void SceneLoader::activate(std::vector<std::unique_ptr<Object>> roots) {
+  std::vector<Object*> added;
+  for (auto& r : roots) {
+    added.push_back(r.get());
+    world_.addRoot(std::move(r));
+  }
+  try {
+    resolveLinks();
+  } catch (...) {
+    for (Object* o : added) o->destroy();
+    throw;
+  }
+  for (Object* o : added) world_.bringIntoScene(*o);
+}
+
+Object& SceneLoader::instantiate(std::string_view templatePath, Vec3 position, Vec3 rotation, Object* parent) {
+  auto ctx = std::make_unique<LinkContext>();
+  ctx->world = &world_;
+  links_ = ctx.get();
+  contexts_.push_back(std::move(ctx));
+  Resources& res = world_.resources();
+  std::string path(templatePath);
+  if (!res.exists(path, ".json")) throw DataError(res.filePath(path, ".json"), 0, "there is no object template '" + path + "'");
+  const JsonDocument& doc = res.json(path);
+  std::unique_ptr<Object> o;
+  Object* saved = base_;
+  try {
+    o = buildObject(doc, Pointer(""), nullptr, false, 0);
+  } catch (...) {
+    base_ = saved;
+    throw;
+  }
+  base_ = saved;
+  if (!doc.root.contains("name")) o->setName(path.substr(path.find_last_of('/') + 1));
+  o->setName(o->name() + "(Clone)");
+  o->setLocalPosition(position);
+  o->setLocalRotation(rotation);
+  Object& ref = *o;
+  world_.addRoot(std::move(o));
+  try {
+    resolveLinks();
+  } catch (...) {
+    ref.destroy();
+    throw;
+  }
+  if (parent) ref.setParent(parent, true);
+  world_.bringIntoScene(ref);
+  return ref;
+}
+
+std::unique_ptr<Object> SceneLoader::buildObject(const JsonDocument& doc, const Pointer& where, Object* parent,
+                                                 bool sceneLevel, int depth) {
+  checkKeys(doc, where, kObjectKeys, "an object");
+  const json& j = doc.root[where];
+  std::string name = j.contains("name") ? readValue<std::string>(doc, where / "name") : std::string("Object");
+  auto o = std::make_unique<Object>(world_, name);
+  o->parent_ = parent;
+  Object* savedBase = base_;
+  if (!sceneLevel && !parent) base_ = o.get();  // a template's root: its links are relative to it
+  applyCommon(*o, doc, where);
+  applyComponents(*o, doc, where, false);
+  if (j.contains("children")) {
+    const json& ch = j["children"];
+    if (!ch.is_array()) doc.fail(where / "children", "children must be an array of objects");
+    for (size_t i = 0; i < ch.size(); ++i) {
+      Pointer cw = where / "children" / i;
+      o->children_.push_back(ch[i].contains("template") ? buildInstance(doc, cw, o.get(), depth)
+                                                         : buildObject(doc, cw, o.get(), sceneLevel, depth));
+    }
+  }
+  base_ = savedBase;
+  return o;
+}
+
+std::unique_ptr<Object> SceneLoader::buildInstance(const JsonDocument& doc, const Pointer& where, Object* parent,
+                                                   int depth) {
+  checkKeys(doc, where, kInstanceKeys, "a template instance");
+  if (depth >= kMaxTemplateDepth) doc.fail(where, "templates nest too deeply (a template that contains itself?)");
+  const json& j = doc.root[where];
+  std::string path = readValue<std::string>(doc, where / "template");
+  Resources& res = world_.resources();
+  const JsonDocument* tdoc = nullptr;
+  try {
+    if (!res.exists(path, ".json")) doc.fail(where / "template", "there is no object template '" + path + "'");
+    tdoc = &res.json(path);
+  } catch (const DataError& e) {
+    if (e.file == doc.file) throw;
+    doc.fail(where / "template", e.what());
+  }
+  Object* savedBase = base_;
+  base_ = nullptr;
+  auto o = buildObject(*tdoc, Pointer(""), nullptr, false, depth + 1);
+  o->parent_ = parent;
+  // The instance's own values: links in them are relative to the file that has them.
+  base_ = savedBase;
+  applyCommon(*o, doc, where);
+  applyComponents(*o, doc, where, true);
+  if (j.contains("children")) {
+    const json& ch = j["children"];
+    if (!ch.is_array()) doc.fail(where / "children", "children must be an array of objects");
+    for (size_t i = 0; i < ch.size(); ++i) {
+      Pointer cw = where / "children" / i;
+      o->children_.push_back(ch[i].contains("template") ? buildInstance(doc, cw, o.get(), depth + 1)
+                                                         : buildObject(doc, cw, o.get(), base_ == nullptr, depth + 1));
+    }
+  }
+  if (j.contains("set")) {
+    if (!j["set"].is_object()) doc.fail(where / "set", "set must map child paths to changes");
+    for (auto& [childPath, patch] : j["set"].items()) {
+      Object* target = childPath.empty() || childPath == "." ? o.get() : o->find(childPath);
+      if (!target) doc.fail(where / "set" / childPath, "the template '" + path + "' has no child '" + childPath + "'");
+      applyPatch(*target, doc, where / "set" / childPath);
+    }
+  }
+  return o;
+}
+
+void SceneLoader::applyCommon(Object& o, const JsonDocument& doc, const Pointer& where) {
+  const json& j = doc.root[where];
+  if (j.contains("name")) o.setName(readValue<std::string>(doc, where / "name"));
+  if (j.contains("tag")) o.setTag(readValue<std::string>(doc, where / "tag"));
+  if (j.contains("layer")) {
+    std::string layer = readValue<std::string>(doc, where / "layer");
+    int index = world_.layers().index(layer);
+    if (index < 0) doc.fail(where / "layer", "unknown layer '" + layer + "'");
+    o.layer_ = index;
+  }
+  if (j.contains("active")) o.activeSelf_ = readValue<bool>(doc, where / "active");
+  if (j.contains("position")) o.local_.position = readValue<Vec3>(doc, where / "position");
+  if (j.contains("rotation")) o.local_.rotation = readRotation(doc, where / "rotation");
+  if (j.contains("scale")) o.local_.scale = readValue<Vec3>(doc, where / "scale");
+}
+
+void SceneLoader::applyComponents(Object& o, const JsonDocument& doc, const Pointer& where, bool mergeExisting) {
+  const json& j = doc.root[where];
+  if (!j.contains("components")) return;
+  const json& list = j["components"];
+  if (!list.is_array()) doc.fail(where / "components", "components must be an array");
+  for (size_t i = 0; i < list.size(); ++i) {
+    Pointer cw = where / "components" / i;
+    const json& cj = list[i];
+    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+      doc.fail(cw, "a component needs a \"type\" naming its class");
+    std::string type = cj["type"].get<std::string>();
+    const ClassInfoBase* info = world_.registry().find(type);
+    if (!info) doc.fail(cw / "type", "unknown component '" + type + "'");
+    Component* c = mergeExisting ? o.componentByType(type) : nullptr;
+    if (!c) {
+      auto made = info->make();
+      c = made.get();
+      o.attach(std::move(made));
+    }
+    if (cj.contains("enabled")) c->enabled_ = readValue<bool>(doc, cw / "enabled");
+    links_->base = base_;
+    links_->document = &doc;
+    links_->where = cw.to_string();
+    try {
+      info->readFields(*c, cj, *links_);
+    } catch (const FieldError& e) {
+      // Point at the field when the message names it.
+      Pointer fw = cw;
+      for (auto& [k, v] : cj.items())
+        if (std::string(e.what()).find("." + k + ":") != std::string::npos) fw = cw / k;
+      doc.fail(fw, e.what());
+    } catch (const DataError&) {
+      throw;
+    } catch (const std::exception& e) {
+      doc.fail(cw, e.what());
+    }
+  }
+}
+
+void SceneLoader::applyPatch(Object& o, const JsonDocument& doc, const Pointer& where) {
+  checkKeys(doc, where, kPatchKeys, "a change to a template's child");
+  applyCommon(o, doc, where);
+  applyComponents(o, doc, where, true);
+}
+
+void SceneLoader::resolveLinks() {
+  LinkContext& ctx = *links_;
+  for (auto& p : ctx.pending) {
+    Object* target = nullptr;
+    bool fromScene = p.base == nullptr || (!p.path.empty() && p.path.front() == '/');
+    if (fromScene) {
+      target = world_.findPath(p.path);
+    } else {
+      target = (p.path == "." || p.path.empty()) ? p.base : p.base->find(p.path);
+    }
+    auto* doc = static_cast<const JsonDocument*>(p.document);
+    if (!target) doc->fail(Pointer(p.where), "the link '" + p.path + "' names no object");
+    try {
+      p.apply(target);
+    } catch (const FieldError& e) {
+      doc->fail(Pointer(p.where), e.what());
+    }
+  }
+  ctx.pending.clear();
+}
+
+}  // namespace eng

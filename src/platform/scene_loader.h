@@ -1,0 +1,71 @@
+// Builds scene objects from data: scenes (assets/scenes/<Name>.json, or a scene source
+// such as the level loader) and object templates (assets/<resource path>.json).
+//
+// An object is written as
+//   {"name": "Player", "tag": "", "layer": "Player", "active": true,
+//    "position": [x, y, z], "rotation": [x, y, z] or z, "scale": [x, y, z],
+//    "components": [{"type": "Body", "gravityScale": 1}, ...],
+//    "children": [ ...objects... ]}
+// and a template instance as
+//   {"template": "Prefabs/Objects/Coin", "name": ..., "position": ..., "active": ...,
+//    "components": [...],             (fields of the template's root components, or new ones)
+//    "children": [...],               (extra children)
+//    "set": {"Child/Path": {"active": false, "components": [...], ...}}}
+// A scene file is {"objects": [ ... ]}. Every key is checked: an unknown key, component or
+// field, a missing template, a bad value or a link to no object is a DataError naming the
+// file and line; nothing is skipped silently.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/math.h"
+#include "platform/resources.h"
+
+namespace eng {
+
+class World;
+class Object;
+class LinkContext;
+
+struct PreparedScene {
+  std::string name;
+  const JsonDocument* document = nullptr;
+  std::vector<std::string> resources;  // pictures and sounds the scene and its templates name
+};
+
+class SceneLoader {
+ public:
+  explicit SceneLoader(World& world) : world_(world) {}
+  static bool sceneExists(World& world, std::string_view name);
+  // Finds and parses the scene and lists what it uses; throws DataError.
+  std::shared_ptr<PreparedScene> prepare(const std::string& name);
+  // Builds the scene's objects outside the scene; throws DataError and leaves nothing behind.
+  std::vector<std::unique_ptr<Object>> buildDetached(const PreparedScene& scene);
+  // Makes built roots part of the scene: links resolved, then onCreate / onEnable.
+  void activate(std::vector<std::unique_ptr<Object>> roots);
+  Object& instantiate(std::string_view templatePath, Vec3 position, Vec3 rotation, Object* parent);
+
+ private:
+  using Pointer = nlohmann::json::json_pointer;
+  std::unique_ptr<Object> buildObject(const JsonDocument& doc, const Pointer& where, Object* parent, bool sceneLevel,
+                                      int depth);
+  std::unique_ptr<Object> buildInstance(const JsonDocument& doc, const Pointer& where, Object* parent, int depth);
+  void applyCommon(Object& o, const JsonDocument& doc, const Pointer& where);
+  void applyComponents(Object& o, const JsonDocument& doc, const Pointer& where, bool mergeExisting);
+  void applyPatch(Object& o, const JsonDocument& doc, const Pointer& where);
+  void resolveLinks();
+  void discard(std::vector<std::unique_ptr<Object>>& roots);
+  void collectResources(const JsonDocument& doc, std::vector<std::string>& out, int depth);
+
+  World& world_;
+  std::vector<std::unique_ptr<LinkContext>> contexts_;
+  LinkContext* links_ = nullptr;
+  Object* base_ = nullptr;
+};
+
+}  // namespace eng

@@ -1,0 +1,239 @@
+// The World: one running game. It owns the scene objects, the clock, the input, the
+// subsystems (physics, drawing, screen UI, sound, services) and runs the frame.
+//
+// One frame, in this order:
+//   1. input: keys, pointer and touches; screen button handlers run here
+//   2. the due physics steps, each: onPhysicsStep, one Box2D step, bodies copied back
+//      to transforms, then that step's contact and trigger events
+//   3. onFirstFrame for components that have not had it
+//   4. onFrame
+//   5. due delayed calls, then waiting routines
+//   6. animation and sound fades
+//   7. drawing
+//   8. end of frame: end-of-frame routine waits, removals, then a requested scene change
+//
+// Nothing here is global: tests run many worlds in one process.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/handle.h"
+#include "platform/input.h"
+#include "platform/layers.h"
+#include "platform/object.h"
+#include "platform/registry.h"
+#include "platform/resources.h"
+#include "platform/routine.h"
+#include "platform/time.h"
+
+namespace eng {
+
+struct PreparedScene;
+struct JsonDocument;
+
+// A source of scenes other than assets/scenes/<Name>.json (the level loader composes
+// level scenes from a map and the shared level template).
+struct SceneSource {
+  std::function<bool(World&, const std::string& name)> exists;
+  std::function<const JsonDocument&(World&, const std::string& name)> load;
+};
+
+// A part of the engine that takes part in the frame (physics, drawing, screen UI, sound,
+// services). The World calls these at the matching moments of the frame order above and
+// knows nothing else of them; components reach theirs with `world.system<T>()`.
+class Subsystem {
+ public:
+  virtual ~Subsystem() = default;
+  virtual void input(World&) {}                    // 1: after keys and pointer are read
+  virtual void physicsStep(World&, float) {}       // 2: after the onPhysicsStep hooks
+  virtual void afterPhysicsStep(World&) {}         // 2: contact and trigger events
+  virtual void animate(World&) {}                  // 6
+  virtual void draw(World&) {}                     // 7
+  virtual void endFrame(World&) {}                 // 8: before removals
+  // The scene's objects are about to be removed (a scene load); kept objects stay.
+  virtual void sceneUnloading(World&) {}
+  // An object's layer changed (physics refilters its colliders).
+  virtual void layerChanged(World&, Object&) {}
+  // Prepares a resource a scene being loaded in the background will use; true when this
+  // subsystem knows the kind of resource.
+  virtual bool preload(World&, const std::string&) { return false; }
+};
+
+struct WorldOptions {
+  std::string assetRoot;
+  bool headless = true;
+  int screenWidth = 1280;
+  int screenHeight = 720;
+  uint64_t seed = 0;
+};
+
+// A scene load running across frames: pictures and sounds are prepared a few at a time
+// while `progress` rises, then the scene switches at the end of a frame.
+struct SceneLoad {
+  std::string scene;
+  float progress = 0;
+  bool done = false;
+};
+
+class World {
+ public:
+  explicit World(WorldOptions options, std::unique_ptr<Registry> registry);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // --- parts
+  Time time;
+  Input input;
+  std::mt19937_64 random;
+  const WorldOptions& options() const { return options_; }
+  Registry& registry() { return *registry_; }
+  Resources& resources() { return resources_; }
+  Layers& layers() { return layers_; }
+  bool headless() const { return options_.headless; }
+  template <class T>
+  T& addSystem(std::unique_ptr<T> s) {
+    T& ref = *s;
+    subsystems_.push_back(std::move(s));
+    return ref;
+  }
+  template <class T>
+  T* system() const {
+    for (auto& s : subsystems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+  const HandleTable& handles() const { return handles_; }
+  HandleTable& handles() { return handles_; }
+
+  // --- random draws: inclusive float range [min, max], inclusive int range [min, max]
+  float randomRange(float min, float max);
+  int randomInt(int minInclusive, int maxInclusive);
+
+  // --- objects
+  // A new empty object, a scene root unless a parent is given; active at once.
+  Object& createObject(std::string name, Object* parent = nullptr);
+  // An object from a template ("Prefabs/Objects/SmallBubble"), named "<name>(Clone)".
+  Object& instantiate(std::string_view templatePath, Vec3 position, Vec3 rotation = {},
+                      Object* parent = nullptr);
+  // First active object of that name / tag, or nullptr.
+  Object* find(std::string_view name) const;
+  Object* findWithTag(std::string_view tag) const;
+  std::vector<Object*> findAllWithTag(std::string_view tag) const;
+  // Object at a path from the scene roots ("Canvas/BtnPause"), hidden objects included.
+  Object* findPath(std::string_view path) const;
+  const std::vector<std::unique_ptr<Object>>& roots() const { return roots_; }
+  void forEachObject(const std::function<void(Object&)>& fn) const;
+
+  // --- scenes
+  const std::string& sceneName() const { return sceneName_; }
+  // Loads the scene at the end of this frame (or at once when no frame is running).
+  void loadScene(std::string name);
+  // Loads it across frames; the returned progress rises to 1, then the scene switches.
+  std::shared_ptr<SceneLoad> loadSceneAsync(std::string name);
+  bool sceneExists(std::string_view name) const;
+  std::vector<SceneSource> sceneSources;
+  // Called after every scene load with the new scene's name; dropped with its owner.
+  void onSceneLoaded(Component& owner, std::function<void(const std::string&)> fn);
+  void onSceneLoaded(std::function<void(const std::string&)> fn);  // engine-level, permanent
+
+  // --- the frame
+  void frame(float realSeconds);
+  void quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  // Raised when the window loses focus or the app goes to the background.
+  void onFocusLost(std::function<void(bool background)> fn) { focusLostListeners_.push_back(std::move(fn)); }
+  void notifyFocusLost(bool background);
+  // Routines and delayed calls running now (for tests and the runaway guard).
+  size_t routineCount() const { return routines_.size(); }
+  size_t delayedCallCount() const { return calls_.size(); }
+
+  // --- used by Object and Component
+  void registerObject(Object& o);
+  void registerComponent(Component& c);
+  void requestDestroy(Object& o);
+  void layerChanged(Object& o);
+  // Runs onCreate (first time) and onEnable / onDisable as a component starts or stops.
+  void startComponent(Component& c);
+  void stopComponent(Component& c);
+  void addRoot(std::unique_ptr<Object> o);
+  std::unique_ptr<Object> takeRoot(Object& o);
+  void addDelayedCall(Component& c, std::string op, float seconds, float interval);
+  void cancelDelayedCalls(Component& c, std::string_view op);
+  bool hasDelayedCall(const Component& c, std::string_view op) const;
+  RoutineId addRoutine(Component& owner, Routine r);
+  void stopRoutine(RoutineId id);
+  void stopRoutines(Component& owner);
+  const ClassInfoBase* classInfoFor(const Component& c) const;
+  // Makes a built tree part of the scene: components get onCreate / onEnable.
+  void bringIntoScene(Object& root);
+  // Removes the handles of a tree that never joined the scene (a load that failed).
+  void discardUnstarted(Object& root);
+
+ private:
+  struct DelayedCall {
+    Ref<Component> target;
+    std::string op;
+    double due;
+    float interval;  // 0: once
+    uint64_t order;
+  };
+  struct RoutineEntry {
+    RoutineId id;
+    Ref<Component> owner;
+    Routine::Handle handle;  // the outermost routine; children hang below it
+    bool cancelled = false;
+  };
+  struct SceneListener {
+    Ref<Component> owner;
+    bool permanent;
+    std::function<void(const std::string&)> fn;
+  };
+
+  void runPhysicsSteps();
+  void runFirstFrames();
+  void runFrames();
+  void runDelayedCalls();
+  void runRoutines(bool endOfFrame);
+  bool resumeRoutine(RoutineEntry& e, bool endOfFrame);
+  void armWait(Routine::promise_type& p);
+  void removeDestroyed();
+  void destroyNow(Object& o);
+  void switchScene(const std::string& name);
+  void advanceAsyncLoad();
+
+  WorldOptions options_;
+  std::unique_ptr<Registry> registry_;
+  HandleTable handles_;
+  Resources resources_;
+  Layers layers_;
+  std::vector<std::unique_ptr<Subsystem>> subsystems_;
+
+  std::vector<std::unique_ptr<Object>> roots_;
+  std::vector<Component*> components_;  // every live component, in creation order
+  bool componentsRemoved_ = false;
+  std::vector<Ref<Object>> destroyQueue_;
+  std::vector<DelayedCall> calls_;
+  uint64_t callOrder_ = 0;
+  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  RoutineId nextRoutineId_ = 1;
+  std::vector<SceneListener> sceneListeners_;
+  std::vector<std::function<void(bool)>> focusLostListeners_;
+  std::string sceneName_;
+  std::optional<std::string> pendingScene_;
+  std::shared_ptr<SceneLoad> asyncLoad_;
+  std::shared_ptr<PreparedScene> asyncPrepared_;
+  std::vector<std::string> asyncResources_;
+  size_t asyncTotal_ = 0;
+  bool inFrame_ = false;
+  bool quitRequested_ = false;
+  double physicsAccumulator_ = 0;
+};
+
+}  // namespace eng
