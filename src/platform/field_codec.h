@@ -23,7 +23,9 @@ class World;
 
 // A field value that is not what the field's type needs. The loader adds file and line.
 struct FieldError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  explicit FieldError(const std::string& what, std::string fieldName = {})
+      : std::runtime_error(what), field(std::move(fieldName)) {}
+  std::string field;  // the field the error is about, when known
 };
 
 // Collects links between objects written as object paths; they are resolved once every

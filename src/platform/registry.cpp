@@ -25,14 +25,15 @@ void ClassInfoBase::readFields(Component& c, const nlohmann::json& values, LinkC
       std::string known;
       for (auto& fi : fields_) known += (known.empty() ? "" : ", ") + fi.name;
       throw FieldError(name_ + " has no field '" + key + "'" +
-                       (known.empty() ? std::string(" (it has no fields)") : " (fields: " + known + ")"));
+                       (known.empty() ? std::string(" (it has no fields)") : " (fields: " + known + ")"),
+                       key);
     }
     try {
       f->read(c, value, links);
     } catch (const FieldError& e) {
-      throw FieldError(name_ + "." + key + ": " + e.what());
+      throw FieldError(name_ + "." + key + ": " + e.what(), key);
     } catch (const nlohmann::json::exception& e) {
-      throw FieldError(name_ + "." + key + ": " + e.what());
+      throw FieldError(name_ + "." + key + ": " + e.what(), key);
     }
   }
 }

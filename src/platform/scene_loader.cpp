@@ -124,6 +124,13 @@ std::vector<std::unique_ptr<Object>> SceneLoader::buildDetached(const PreparedSc
       roots.push_back(objects[i].contains("template") ? buildInstance(doc, where, nullptr, 0)
                                                        : buildObject(doc, where, nullptr, true, 0));
     }
+    // Links resolve against the new scene and the kept objects, before anything of the
+    // current scene is removed, so a bad link leaves the current scene running.
+    std::vector<Object*> visible;
+    for (auto& r : roots) visible.push_back(r.get());
+    for (auto& r : world_.roots())
+      if (r->keptAcrossScenes()) visible.push_back(r.get());
+    resolveLinks(visible);
   } catch (...) {
     discard(roots);
     throw;
@@ -142,12 +149,6 @@ void SceneLoader::activate(std::vector<std::unique_ptr<Object>> roots) {
   for (auto& r : roots) {
     added.push_back(r.get());
     world_.addRoot(std::move(r));
-  }
-  try {
-    resolveLinks();
-  } catch (...) {
-    for (Object* o : added) o->destroy();
-    throw;
   }
   for (Object* o : added) world_.bringIntoScene(*o);
 }
@@ -174,14 +175,16 @@ Object& SceneLoader::instantiate(std::string_view templatePath, Vec3 position, V
   o->setName(o->name() + "(Clone)");
   o->setLocalPosition(position);
   o->setLocalRotation(rotation);
-  Object& ref = *o;
-  world_.addRoot(std::move(o));
+  std::vector<Object*> visible{o.get()};
+  for (auto& r : world_.roots()) visible.push_back(r.get());
   try {
-    resolveLinks();
+    resolveLinks(visible);
   } catch (...) {
-    ref.destroy();
+    world_.discardUnstarted(*o);
     throw;
   }
+  Object& ref = *o;
+  world_.addRoot(std::move(o));
   if (parent) ref.setParent(parent, true);
   world_.bringIntoScene(ref);
   return ref;
@@ -296,11 +299,7 @@ void SceneLoader::applyComponents(Object& o, const JsonDocument& doc, const Poin
     try {
       info->readFields(*c, cj, *links_);
     } catch (const FieldError& e) {
-      // Point at the field when the message names it.
-      Pointer fw = cw;
-      for (auto& [k, v] : cj.items())
-        if (std::string(e.what()).find("." + k + ":") != std::string::npos) fw = cw / k;
-      doc.fail(fw, e.what());
+      doc.fail(e.field.empty() ? cw : cw / e.field, e.what());
     } catch (const DataError&) {
       throw;
     } catch (const std::exception& e) {
@@ -315,13 +314,27 @@ void SceneLoader::applyPatch(Object& o, const JsonDocument& doc, const Pointer& 
   applyComponents(o, doc, where, true);
 }
 
-void SceneLoader::resolveLinks() {
+namespace {
+Object* findAmong(const std::vector<Object*>& roots, std::string_view path) {
+  if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  size_t slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  for (Object* r : roots) {
+    if (r->name() != first || r->destroyRequested()) continue;
+    if (slash == std::string_view::npos) return r;
+    if (Object* o = r->find(path.substr(slash + 1))) return o;
+  }
+  return nullptr;
+}
+}  // namespace
+
+void SceneLoader::resolveLinks(const std::vector<Object*>& sceneRoots) {
   LinkContext& ctx = *links_;
   for (auto& p : ctx.pending) {
     Object* target = nullptr;
     bool fromScene = p.base == nullptr || (!p.path.empty() && p.path.front() == '/');
     if (fromScene) {
-      target = world_.findPath(p.path);
+      target = findAmong(sceneRoots, p.path);
     } else {
       target = (p.path == "." || p.path.empty()) ? p.base : p.base->find(p.path);
     }

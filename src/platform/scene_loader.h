@@ -46,7 +46,7 @@ class SceneLoader {
   std::shared_ptr<PreparedScene> prepare(const std::string& name);
   // Builds the scene's objects outside the scene; throws DataError and leaves nothing behind.
   std::vector<std::unique_ptr<Object>> buildDetached(const PreparedScene& scene);
-  // Makes built roots part of the scene: links resolved, then onCreate / onEnable.
+  // Makes built roots part of the scene: onCreate / onEnable.
   void activate(std::vector<std::unique_ptr<Object>> roots);
   Object& instantiate(std::string_view templatePath, Vec3 position, Vec3 rotation, Object* parent);
 
@@ -58,7 +58,7 @@ class SceneLoader {
   void applyCommon(Object& o, const JsonDocument& doc, const Pointer& where);
   void applyComponents(Object& o, const JsonDocument& doc, const Pointer& where, bool mergeExisting);
   void applyPatch(Object& o, const JsonDocument& doc, const Pointer& where);
-  void resolveLinks();
+  void resolveLinks(const std::vector<Object*>& sceneRoots);
   void discard(std::vector<std::unique_ptr<Object>>& roots);
   void collectResources(const JsonDocument& doc, std::vector<std::string>& out, int depth);
 
