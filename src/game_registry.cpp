@@ -1,5 +1,7 @@
 #include "game_registry.h"
 
+#include "shared/game_data.h"
+
 void registerGameComponents(eng::Registry& registry) {
-  eng::registerEngineComponents(registry);
+  registry.add<GameData>("GameData");
 }

@@ -1,6 +1,37 @@
+// The command line: play, a headless run, the save inspector. Everything else lives in
+// the engine (src/platform/app) and the game's components.
 #include <iostream>
+#include <string>
+#include <vector>
 
-int main() {
-  std::cout << "Sudsword\n";
-  return 0;
+#include "game_registry.h"
+#include "platform/app.h"
+#include "shared/game_state_dump.h"
+#include "shared/save_tool.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "save") {
+    return runSaveTool(std::vector<std::string>(args.begin() + 1, args.end()), std::cin, std::cout, std::cerr);
+  }
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    std::cout << eng::usageText();
+    return eng::kExitOk;
+  }
+  if (!args.empty() && args[0] == "--version") {
+    std::cout << "sudsword " << SUD_VERSION << "\n";
+    return eng::kExitOk;
+  }
+  std::string error;
+  auto options = eng::parseRunOptions(args, error);
+  if (!options) {
+    std::cerr << "sudsword: " << error << "\n" << eng::usageText();
+    return eng::kExitUsage;
+  }
+  if (options->assetRoot.empty()) options->assetRoot = eng::defaultAssetRoot(argv[0]);
+  eng::GameHooks hooks;
+  hooks.registerComponents = registerGameComponents;
+  hooks.firstScenes = {"Loading", "Sandbox"};
+  hooks.dumpState = dumpGameState;
+  return eng::runGame(*options, hooks);
 }

@@ -1,0 +1,182 @@
+#include "platform/app.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "platform/engine.h"
+#include "platform/headless.h"
+#include "platform/input_script.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/world.h"
+
+namespace eng {
+
+namespace {
+constexpr double kDefaultHeadlessSeconds = 60;
+
+bool parseNumber(const std::string& s, double& out) {
+  try {
+    size_t used = 0;
+    out = std::stod(s, &used);
+    return used == s.size() && std::isfinite(out);
+  } catch (...) {
+    return false;
+  }
+}
+}  // namespace
+
+std::string usageText() {
+  return "usage: sudsword [options]\n"
+         "       sudsword save dump FILE      print a save file as JSON\n"
+         "       sudsword save write FILE     write a save file from JSON on standard input\n"
+         "       sudsword check-levels        check every level for what it needs\n"
+         "options:\n"
+         "  --scene NAME         start in this scene\n"
+         "  --headless           no window and no sound; fixed 1/60 s frames\n"
+         "  --seconds S          headless: run this long (default 60)\n"
+         "  --until-scene NAME   end with 0 once NAME has loaded, 3 if --seconds runs out first\n"
+         "  --input FILE         play a timed input script\n"
+         "  --record FILE        write what the player did, in the input script format\n"
+         "  --dump-state FILE    at exit, write the scene and the game's shared state as JSON\n"
+         "  --data-dir DIR       keep the save file and analytics in DIR\n"
+         "  --seed N             seed of the random source (a replay needs the same seed)\n"
+         "  --screen WxH         screen size (headless) or first window size\n"
+         "  --assets DIR         asset folder (default: assets next to the program)\n";
+}
+
+std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, std::string& error) {
+  RunOptions o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return std::nullopt;
+      }
+      return args[++i];
+    };
+    if (a == "--headless") {
+      o.headless = true;
+      continue;
+    }
+    auto v = value();
+    if (!v) return std::nullopt;
+    if (a == "--scene") o.scene = *v;
+    else if (a == "--input") o.inputFile = *v;
+    else if (a == "--record") o.recordFile = *v;
+    else if (a == "--until-scene") o.untilScene = *v;
+    else if (a == "--dump-state") o.dumpStateFile = *v;
+    else if (a == "--data-dir") o.dataDir = *v;
+    else if (a == "--assets") o.assetRoot = *v;
+    else if (a == "--seconds") {
+      if (!parseNumber(*v, o.seconds) || o.seconds < 0) { error = "--seconds needs a number of seconds"; return std::nullopt; }
+    } else if (a == "--seed") {
+      double s;
+      if (!parseNumber(*v, s) || s < 0 || s != std::floor(s)) { error = "--seed needs a whole number"; return std::nullopt; }
+      o.seed = static_cast<uint64_t>(s);
+      o.seedGiven = true;
+    } else if (a == "--screen") {
+      int w = 0, h = 0;
+      if (std::sscanf(v->c_str(), "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 16384 || h > 16384) {
+        error = "--screen needs WIDTHxHEIGHT, e.g. 1280x720";
+        return std::nullopt;
+      }
+      o.screenWidth = w;
+      o.screenHeight = h;
+    } else {
+      --i;
+      error = "unknown option '" + a + "'";
+      return std::nullopt;
+    }
+  }
+  if (!o.headless && o.seconds >= 0 && !o.inputFile.empty()) {
+    // A window run with a script ends after the given time too; nothing to refuse.
+  }
+  return o;
+}
+
+std::string defaultAssetRoot(const char* argv0) {
+  std::error_code ec;
+  auto exe = std::filesystem::canonical("/proc/self/exe", ec);
+  if (ec) exe = std::filesystem::absolute(argv0 ? argv0 : ".", ec);
+  return (exe.parent_path() / "assets").string();
+}
+
+namespace {
+
+std::string chooseScene(World& world, const RunOptions& o, const GameHooks& hooks) {
+  if (!o.scene.empty()) return o.scene;
+  for (auto& s : hooks.firstScenes)
+    if (world.sceneExists(s)) return s;
+  throw std::runtime_error("none of the first scenes exists in " + world.options().assetRoot);
+}
+
+void writeDump(World& world, const RunOptions& o, const GameHooks& hooks) {
+  if (o.dumpStateFile.empty()) return;
+  nlohmann::ordered_json out;
+  out["scene"] = world.sceneName();
+  if (hooks.dumpState) {
+    nlohmann::json game = hooks.dumpState(world);
+    for (auto& [k, v] : game.items()) out[k] = v;
+  }
+  std::ofstream f(o.dumpStateFile);
+  f << out.dump(2) << "\n";
+  if (!f) throw std::runtime_error("cannot write " + o.dumpStateFile);
+}
+
+int runHeadless(World& world, const RunOptions& o) {
+  HeadlessDriver driver(world);
+  connectHeadlessDriver(world, driver);
+  if (!o.inputFile.empty()) driver.play(InputScript::load(o.inputFile));
+  double seconds = o.seconds >= 0 ? o.seconds : kDefaultHeadlessSeconds;
+  uint64_t frames = frameOfSeconds(seconds);
+  bool reached = !o.untilScene.empty() && world.sceneName() == o.untilScene;
+  while (!reached && driver.frame() < frames && !world.quitRequested()) {
+    driver.step();
+    reached = !o.untilScene.empty() && world.sceneName() == o.untilScene;
+  }
+  if (!o.untilScene.empty() && !reached) {
+    std::cerr << "sudsword: the scene '" << o.untilScene << "' did not load within " << seconds
+              << " s (now in '" << world.sceneName() << "')\n";
+    return kExitSceneNotReached;
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+int runGame(const RunOptions& o, const GameHooks& hooks) {
+  try {
+    auto registry = std::make_unique<Registry>();
+    registerEngineComponents(*registry);
+    if (hooks.registerComponents) hooks.registerComponents(*registry);
+    WorldOptions wo{.assetRoot = o.assetRoot, .headless = o.headless, .screenWidth = o.screenWidth,
+                    .screenHeight = o.screenHeight,
+                    .seed = o.seedGiven ? o.seed : static_cast<uint64_t>(
+                                                       std::chrono::steady_clock::now().time_since_epoch().count())};
+    World world(wo, std::move(registry));
+    installEngine(world, EngineSetup{.dataDir = o.dataDir});
+    if (hooks.worldReady) hooks.worldReady(world, o);
+    world.loadScene(chooseScene(world, o, hooks));
+    int code;
+    if (o.headless) {
+      code = runHeadless(world, o);
+    } else {
+      code = runDesktop(world, DesktopRun{.inputFile = o.inputFile, .recordFile = o.recordFile,
+                                          .untilScene = o.untilScene, .seconds = o.seconds});
+    }
+    writeDump(world, o, hooks);
+    return code;
+  } catch (const DataError& e) {
+    std::cerr << "sudsword: bad data: " << e.what() << "\n";
+    return kExitError;
+  } catch (const std::exception& e) {
+    std::cerr << "sudsword: " << e.what() << "\n";
+    return kExitError;
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,34 @@
+// Putting the engine together: the subsystems a World needs, in the order they draw,
+// and the two ways of running it (headless driver, desktop window).
+#pragma once
+
+#include <string>
+
+namespace eng {
+
+class World;
+class HeadlessDriver;
+
+struct EngineSetup {
+  std::string dataDir;  // empty: the per-user preference folder
+};
+
+// Installs physics, drawing, screen UI, sound and the services (ads, analytics, data
+// folder, app facts) on a new World. Headless worlds get the same subsystems without
+// window or audio device.
+void installEngine(World& world, const EngineSetup& setup);
+
+// Lets a headless driver click, press and release screen buttons through the UI.
+void connectHeadlessDriver(World& world, HeadlessDriver& driver);
+
+struct DesktopRun {
+  std::string inputFile;   // a script played on top of the player's input
+  std::string recordFile;  // what the player did, written at exit
+  std::string untilScene;
+  double seconds = -1;     // < 0: until the player quits
+};
+
+// Opens the window and runs frames until the player quits; returns the exit code.
+int runDesktop(World& world, const DesktopRun& run);
+
+}  // namespace eng
