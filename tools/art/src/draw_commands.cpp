@@ -1,5 +1,6 @@
 // Commands that draw onto the canvas: pieces, points, shapes, skies, hills,
 // texture and text.
+#include <algorithm>
 #include <vector>
 
 #include "command_table.h"
@@ -43,10 +44,12 @@ void put(Args& args, Canvas& canvas, const Palette&, const ImageSource& images) 
   std::string label = args.after("as");
   if (name == kSkip) {
     args.option("map", "");
-    for (const char* f : {"flipx", "flipy", "rotl", "rotr", "rot180"}) args.flag(f);
+    for (const char* f : {"flipx", "flipy", "rotl", "rotr", "rot180", "centre", "foot"}) args.flag(f);
     return;
   }
   Image piece = prepared(images(name, args.origin()), args);
+  if (args.flag("centre")) piece.points["anchor"] = {piece.width / 2, piece.height / 2};
+  if (args.flag("foot")) piece.points["anchor"] = {piece.width / 2, piece.height - 1};
   paste(canvas.image, piece, at, identityMap());
   if (label.empty()) return;
   Point anchor = piece.anchor();
@@ -144,13 +147,23 @@ void tile(Args& args, Canvas& canvas, const Palette&, const ImageSource& images)
           if (std::uint8_t v = piece.at(px, py)) canvas.image.set(x + px, y + py, v);
 }
 
+// The first opaque row at or below `top` in column x: where a piece set
+// "on the ground" stands.
+int groundBelow(const Image& image, int x, int top) {
+  for (int y = std::max(0, top); y < image.height; ++y)
+    if (image.at(x, y) != 0) return y;
+  return image.height - 1;
+}
+
 void scatter(Args& args, Canvas& canvas, const Palette&, const ImageSource& images) {
   const Image& piece = images(args.word("piece name"), args.origin());
   int count = args.integer("count");
   Random random(static_cast<std::uint64_t>(args.intOption("seed", 1)));
+  bool onGround = args.flag("ground");
   Rect where = areaOrWhole(args, canvas);
   for (int i = 0; i < count; ++i) {
     Point at{where.x + random.below(where.w), where.y + random.below(where.h)};
+    if (onGround) at.y = groundBelow(canvas.image, at.x, where.y);
     paste(canvas.image, piece, at, identityMap());
   }
 }

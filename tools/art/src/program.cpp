@@ -86,15 +86,32 @@ class Parser {
       readInlineCommands(text.substr(bar + 1), header.origin, image.commands);
       return image;
     }
+    if (nextIsDirective()) return image;  // nothing to do: a plain copy or a blank canvas
     while (true) {
       if (next >= lines.size()) throw ArtError(header.origin, "image '" + image.name + "' has no end");
       const Line& line = lines[next++];
       std::string body = trim(line.text);
       if (body == "end") break;
       if (body.empty() || isComment(body)) continue;
+      if (startsDefinition(body)) throw ArtError(line.origin, "image '" + image.name + "' needs an end before this line");
       image.commands.push_back({words(body, line.origin), line.origin});
     }
     return image;
+  }
+
+  // True when the next meaningful line starts a new definition (or there is none).
+  bool nextIsDirective() const {
+    for (std::size_t i = next; i < lines.size(); ++i) {
+      std::string text = trim(lines[i].text);
+      if (text.empty() || isComment(text)) continue;
+      return startsDefinition(text);
+    }
+    return true;
+  }
+
+  static bool startsDefinition(const std::string& text) {
+    std::string first = text.substr(0, text.find_first_of(" \t"));
+    return first == "part" || first == "image" || first == "clip";
   }
 
   static void readInlineCommands(const std::string& text, const Origin& at, std::vector<Command>& out) {

@@ -113,7 +113,13 @@ int labelWidth(const std::string& text) {
 int layout(const ArtSet& art, std::vector<Cell>& cells, std::vector<Heading>& headings) {
   int x = kGap, y = kGap, rowHeight = 0;
   std::string folder = "\n";
-  for (const auto& [name, image] : art.sprites) {
+  std::vector<std::pair<const std::string*, const Image*>> order;
+  for (const auto& [name, image] : art.sprites) order.push_back({&name, &image});
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto& a, const auto& b) { return folderOf(*a.first) < folderOf(*b.first); });
+  for (const auto& [namePtr, imagePtr] : order) {
+    const std::string& name = *namePtr;
+    const Image& image = *imagePtr;
     int cellWidth = std::max(image.width, labelWidth(fileOf(name)));
     if (folderOf(name) != folder) {
       folder = folderOf(name);
