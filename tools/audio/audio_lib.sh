@@ -7,7 +7,7 @@
 readonly SUD_RATE=44100
 # Loudest sample allowed in any clip, in dBFS: headroom for the Vorbis decoder,
 # whose output overshoots the PCM it was given by a fraction of a dB.
-readonly SUD_CEILING_DB=-1
+readonly SUD_CEILING_DB=-1.5
 # Below this RMS level (about -90 dBFS) a render is taken for silence: a
 # missing instrument, an empty voice or a broken effect chain.
 readonly SUD_SILENCE_RMS=0.00003

@@ -8,7 +8,7 @@
 #   at SECONDS synth ...   a layer: the arguments of `sox -n out synth ...`
 #                          (the synth and any effects after it), starting
 #                          SECONDS into the clip
-#   peak DB                level of the loudest sample in dBFS (default -1)
+#   peak DB                level of the loudest sample in dBFS (default -3)
 #   length SECONDS         the clip's length: cut (with a short fade) or
 #                          padded with silence; by default the longest layer
 # Arguments are split on blanks and handed to sox as they are, never to a shell.
@@ -16,6 +16,9 @@ set -euo pipefail
 source "${BASH_SOURCE[0]%/*}/audio_lib.sh"
 
 readonly END_FADE_SECONDS=0.01
+# Effects sit a little under the ceiling: short bright attacks are what the
+# Vorbis decoder overshoots most.
+readonly DEFAULT_PEAK_DB=-3
 
 source_file= output= work= quality=3
 while (($#)); do
@@ -32,7 +35,7 @@ done
   fail render_sfx.sh "--source, --output and --work are required"
 [[ -r $source_file ]] || fail "$source_file" "cannot read the effect"
 
-peak_db=$SUD_CEILING_DB
+peak_db=$DEFAULT_PEAK_DB
 length=
 layers=()
 

@@ -27,11 +27,17 @@ readonly MUSIC_RMS_DB=-18
 # Synth gain for fluidsynth: the float render cannot clip, this only keeps the
 # numbers in a comfortable range before normalising.
 readonly SYNTH_GAIN=0.5
+# Voices beyond this steal the quietest release tails: about -50 dB of change
+# to the dense tunes, and a fifth less synthesis time.
+readonly SYNTH_POLYPHONY=64
 # abc2midi ends every track a few ticks after its last bar line; more slack
 # than a 32nd note means the tune does not fill its last bar.
 readonly BAR_SLACK_DIVISOR=8
 # A once-only clip ends where its release tail falls below this level.
 readonly TAIL_FLOOR=-70d
+# A looping tune's release tail counts until it falls this far below the
+# render's peak; what rings on beyond is too quiet to hear at the seam.
+readonly LOOP_TAIL_RANGE_DB=60
 readonly END_FADE_SECONDS=0.03
 
 source_file= output= work= soundfont= channels=2 mode=loop level=rms quality=3
@@ -79,6 +85,11 @@ read_directives() {
     esac
   done <"$source_file"
   ((tunes == 1)) || fail "$source_file" "holds $tunes tunes (X: fields); one file is one tune"
+}
+
+# Stops on notes that abc2midi would sound with another octave's accidental.
+check_accidentals() {
+  awk -f "${BASH_SOURCE[0]%/*}/abc_accidentals.awk" "$source_file" >&2 || exit 1
 }
 
 # Runs abc2midi and turns every complaint it prints into a build error: it
@@ -141,7 +152,8 @@ ticks_to_samples() {
 render_pcm() {
   local midi=$1 pcm=$2 log=$work/fluidsynth.log
   [[ -r $soundfont ]] || fail "$source_file" "the soundfont '$soundfont' is missing (Debian package fluid-soundfont-gm)"
-  if ! fluidsynth -ni -q -g "$SYNTH_GAIN" -r "$SUD_RATE" -T raw -O float -F "$pcm" \
+  if ! fluidsynth -ni -q -o synth.polyphony="$SYNTH_POLYPHONY" \
+    -o synth.dynamic-sample-loading=1 -g "$SYNTH_GAIN" -r "$SUD_RATE" -T raw -O float -F "$pcm" \
     "$soundfont" "$midi" >"$log" 2>&1; then
     fail "$source_file" "fluidsynth failed: $(tr '\n' ' ' <"$log")"
   fi
@@ -152,8 +164,21 @@ render_pcm() {
   fi
 }
 
+# sox options of the float PCM stages: the render is stereo, the clip has the
+# channels the clip is encoded with (sox mixes down on the way).
 pcm_format() {
-  echo -t raw -e floating-point -b 32 -c 2 -r "$SUD_RATE"
+  echo -t raw -e floating-point -b 32 -c "${1:-2}" -r "$SUD_RATE"
+}
+
+# Samples of the render up to where its release tail, which starts at sample
+# TUNE_END, has fallen LOOP_TAIL_RANGE_DB below the render's peak.
+audible_length() {
+  local pcm=$1 tune_end=$2 fmt rms peak floor
+  read -ra fmt <<<"$(pcm_format)"
+  read -r rms peak < <(clip_levels "${fmt[@]}" "$pcm") || fail "$source_file" "sox cannot measure the render"
+  floor=$(awk -v p="$peak" -v r="$LOOP_TAIL_RANGE_DB" 'BEGIN { printf "%.1f", 20 * log(p) / log(10) - r }')
+  sox "${fmt[@]}" "$pcm" "${fmt[@]}" "$work/tail.raw" trim "${tune_end}s" reverse silence 1 1s "${floor}d" reverse
+  echo $((tune_end + $(stat -c %s "$work/tail.raw") / 8))
 }
 
 # Folds the release tail back onto a bar line; sets loop_start and loop_length.
@@ -164,7 +189,8 @@ assemble_loop() {
     fail_at "$source_file" "$(last_bar_line)" "the tune lasts $bars bars and $rest/$bar_ticks of a bar: a looping tune fills whole bars of $num/$den (check the last bar and any pickup)"
   fi
   local length=$(ticks_to_samples $((bars * bar_ticks)))
-  local rendered=$(($(stat -c %s "$pcm") / 8))
+  local rendered
+  rendered=$(audible_length "$pcm" "$length")
   local tail=$((rendered > length ? rendered - length : 0))
   local bar_samples=$(ticks_to_samples "$bar_ticks")
   local lead_bars=$(((tail + bar_samples - 1) / bar_samples))
@@ -173,7 +199,7 @@ assemble_loop() {
   local fmt
   read -ra fmt <<<"$(pcm_format)"
   sox "${fmt[@]}" "$pcm" "${fmt[@]}" "$work/delayed.raw" pad "${length}s"
-  sox -m -v 1 "${fmt[@]}" "$pcm" -v 1 "${fmt[@]}" "$work/delayed.raw" "${fmt[@]}" "$out" \
+  sox -m -v 1 "${fmt[@]}" "$pcm" -v 1 "${fmt[@]}" "$work/delayed.raw" $(pcm_format "$channels") "$out" \
     trim 0 "$((start + length))s"
   loop_start=$start
   loop_length=$length
@@ -182,14 +208,15 @@ assemble_loop() {
 assemble_once() {
   local pcm=$1 out=$2 fmt
   read -ra fmt <<<"$(pcm_format)"
-  sox "${fmt[@]}" "$pcm" "${fmt[@]}" "$out" \
-    reverse silence 1 0.01 "$TAIL_FLOOR" reverse fade 0 -0 "$END_FADE_SECONDS"
+  # The fade needs the length, which sox only knows once the tail is cut.
+  sox "${fmt[@]}" "$pcm" "${fmt[@]}" "$work/trimmed.raw" reverse silence 1 0.01 "$TAIL_FLOOR" reverse
+  sox "${fmt[@]}" "$work/trimmed.raw" $(pcm_format "$channels") "$out" fade 0 -0 "$END_FADE_SECONDS"
 }
 
 # The gain in dB that brings the clip to its level without passing the ceiling.
 level_gain() {
   local fmt rms peak
-  read -ra fmt <<<"$(pcm_format)"
+  read -ra fmt <<<"$(pcm_format "$channels")"
   read -r rms peak < <(clip_levels "${fmt[@]}" "$1") || fail "$source_file" "sox cannot measure the render"
   awk -v rms="$rms" -v peak="$peak" -v level="$level" -v target="$MUSIC_RMS_DB" \
     -v ceiling="$SUD_CEILING_DB" -v extra="$gain_db" -v floor="$SUD_SILENCE_RMS" 'BEGIN {
@@ -205,6 +232,7 @@ main() {
   require_tools "$source_file" abc2midi mftext fluidsynth sox oggenc
   mkdir -p "$work"
   read_directives
+  check_accidentals
   local midi=$work/tune.mid pcm=$work/render.raw clip=$work/clip.raw
   make_midi "$midi"
   read -r division tempo tempos num den meters end_tick notes <<<"$(midi_timing "$midi")"
@@ -220,12 +248,11 @@ main() {
     render_pcm "$midi" "$pcm"
     assemble_once "$pcm" "$clip"
   fi
-  local gain fmt remix=()
+  local gain fmt
   gain=$(level_gain "$clip")
   [[ $gain != silent ]] || fail "$source_file" "renders silent"
-  ((channels == 1)) && remix=(channels 1)
-  read -ra fmt <<<"$(pcm_format)"
-  sox "${fmt[@]}" "$clip" -b 16 "$work/final.wav" gain "$gain" "${remix[@]}"
+  read -ra fmt <<<"$(pcm_format "$channels")"
+  sox "${fmt[@]}" "$clip" -b 16 "$work/final.wav" gain "$gain"
   encode_ogg "$source_file" "$work/final.wav" "$output" "$quality" "${tags[@]}"
 }
 

@@ -15,6 +15,7 @@ cases=(
   "bad_directive.abc|:3:|yes or no"
   "bad_layer.sfx|:4:|sox FAIL synth"
   "bad_time.sfx|:2:|start time"
+  "octave_accidental.abc|:8:|own accidental"
   "missing_tool.abc|: error:|abc2midi' is missing"
 )
 
