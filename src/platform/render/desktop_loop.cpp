@@ -1,0 +1,102 @@
+#include "platform/render/desktop_loop.h"
+
+#include <algorithm>
+
+#include <SDL.h>
+
+#include "platform/log.h"
+#include "platform/render/graphics.h"
+#include "platform/world.h"
+
+namespace eng {
+
+namespace {
+constexpr int kBackgroundWaitMs = 250;    // how often a sleeping app looks for its events
+constexpr float kVsyncSuspectSeconds = 0.004f;  // a vsynced frame never returns this fast
+constexpr int kFastFramesBeforeSelfPacing = 30;
+}  // namespace
+
+DesktopLoop::DesktopLoop(World& w, Graphics& g) : world(w), graphics(g), feed(w, &g) {
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
+    logLine(std::string("no gamepad support: ") + SDL_GetError());
+  // Touches are read as touches; the synthetic mouse events SDL adds would press twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  selfPaced = !graphics.vsync();
+  lastCounter = SDL_GetPerformanceCounter();
+}
+
+DesktopLoop::~DesktopLoop() { SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS); }
+
+void DesktopLoop::run() {
+  while (runOnce()) {
+  }
+}
+
+void DesktopLoop::handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT: quit = true; return;
+    case SDL_APP_WILLENTERBACKGROUND:
+      background = true;
+      world.notifyFocusLost(true);
+      return;
+    case SDL_APP_DIDENTERFOREGROUND: background = false; return;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: world.notifyFocusLost(false); break;
+        case SDL_WINDOWEVENT_MINIMIZED: minimised = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: minimised = false; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: graphics.refreshWindowSize(); break;
+        default: break;
+      }
+      return;
+    case SDL_KEYDOWN:
+      if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) graphics.toggleFullscreen();
+      break;
+    default: break;
+  }
+  feed.handle(e);
+}
+
+float DesktopLoop::measureFrame() {
+  uint64_t now = SDL_GetPerformanceCounter();
+  double seconds = double(now - lastCounter) / double(SDL_GetPerformanceFrequency());
+  lastCounter = now;
+  return std::min(static_cast<float>(seconds), kMaxFrameSeconds);
+}
+
+bool DesktopLoop::runOnce() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle(e);
+  if (quit || world.quitRequested()) return false;
+  if (sleeping()) {
+    // No frames while away: wait for the event that brings the app back.
+    if (SDL_WaitEventTimeout(&e, kBackgroundWaitMs)) handle(e);
+    lastCounter = SDL_GetPerformanceCounter();
+    return !(quit || world.quitRequested());
+  }
+  uint64_t frameStart = SDL_GetPerformanceCounter();
+  float dt = measureFrame();
+  if (beforeFrame) beforeFrame(dt);
+  world.frame(dt);
+  pace(frameStart);
+  return !(quit || world.quitRequested());
+}
+
+void DesktopLoop::pace(uint64_t frameStart) {
+  double freq = double(SDL_GetPerformanceFrequency());
+  double spent = double(SDL_GetPerformanceCounter() - frameStart) / freq;
+  if (!selfPaced) {
+    // Vsync that does not wait (a virtual display) would spin; notice and pace ourselves.
+    fastFrames = spent < kVsyncSuspectSeconds ? fastFrames + 1 : 0;
+    if (fastFrames >= kFastFramesBeforeSelfPacing) {
+      selfPaced = true;
+      logLine("the display does not wait for vsync; pacing frames at 60 a second");
+    }
+    return;
+  }
+  double left = kTargetFrameSeconds - spent;
+  if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
+}
+
+}  // namespace eng

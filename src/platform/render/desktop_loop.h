@@ -1,0 +1,62 @@
+// The desktop (and phone) main loop: SDL events into the World's input, one World frame
+// per screen frame, until the window is closed or the game quits.
+//
+// Frame time is measured (at most kMaxFrameSeconds, so a stall does not jump the game).
+// Without vsync, or when vsync does not actually wait (some virtual displays), the loop
+// sleeps to keep to 60 frames a second, so an idle menu does not spin a core. Losing the
+// window's focus tells the World (notifyFocusLost(false)); going to the background on a
+// phone tells it too (true), and frames stop: the loop sleeps in SDL_WaitEventTimeout
+// until the app returns. A minimised window sleeps the same way.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/render/input_feed.h"
+
+namespace eng {
+
+class World;
+class Graphics;
+
+class DesktopLoop {
+ public:
+  static constexpr float kMaxFrameSeconds = 0.1f;
+  static constexpr float kTargetFrameSeconds = 1.0f / 60;
+
+  DesktopLoop(World& world, Graphics& graphics);
+  ~DesktopLoop();
+  DesktopLoop(const DesktopLoop&) = delete;
+  DesktopLoop& operator=(const DesktopLoop&) = delete;
+
+  // Runs until SDL_QUIT or world.quitRequested().
+  void run();
+  // Handles waiting events and runs one frame (or sleeps while in the background);
+  // false once the loop should end.
+  bool runOnce();
+
+  // The input recorder's hooks: every key or pointer event as it is fed, and each frame
+  // just before it runs with its frame time.
+  std::function<void(const FedEvent&)>& onInputEvent() { return feed.onEvent; }
+  std::function<void(float seconds)> beforeFrame;
+
+  bool sleeping() const { return background || minimised; }
+
+ private:
+  void handle(const SDL_Event& e);
+  void pace(uint64_t frameStart);
+  float measureFrame();
+
+  World& world;
+  Graphics& graphics;
+  InputFeed feed;
+  bool quit = false;
+  bool background = false;
+  bool minimised = false;
+  uint64_t lastCounter = 0;
+  int fastFrames = 0;  // frames that returned far sooner than vsync would allow
+  bool selfPaced = false;
+};
+
+}  // namespace eng

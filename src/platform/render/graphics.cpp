@@ -1,0 +1,172 @@
+#include "platform/render/graphics.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "platform/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite.h"
+#include "platform/render/world_text.h"
+
+namespace eng {
+
+namespace {
+constexpr const char* kWindowTitle = "Sudsword";
+constexpr int kMinWindowSide = 160;
+
+template <class T>
+void removeFrom(std::vector<T*>& list, T* item) {
+  list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+}  // namespace
+
+Graphics::Graphics(World& world) : world_(world), fonts_(world.resources().root()) {
+  windowSize_ = {world.options().screenWidth, world.options().screenHeight};
+  if (!world.headless()) openWindow();
+}
+
+Graphics::~Graphics() {
+  // Textures go before the renderer that made them.
+  for (auto& [path, p] : pictures_)
+    if (p->texture) SDL_DestroyTexture(p->texture);
+  if (target_) SDL_DestroyTexture(target_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) {
+    SDL_DestroyWindow(window_);
+    IMG_Quit();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+}
+
+void Graphics::openWindow() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
+  IMG_Init(IMG_INIT_PNG);
+  // Pixel art: every scaled picture is sampled nearest-neighbour.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowSize_.width,
+                             windowSize_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+  SDL_SetWindowMinimumSize(window_, kMinWindowSide, kMinWindowSide);
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) {
+    logLine(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  refreshWindowSize();
+}
+
+void Graphics::refreshWindowSize() {
+  if (!renderer_) return;
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) windowSize_ = {w, h};
+}
+
+void Graphics::toggleFullscreen() {
+  if (!window_) return;
+  bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  refreshWindowSize();
+}
+
+// --- pictures ------------------------------------------------------------------------
+
+const Picture& Graphics::picture(std::string_view path) {
+  auto it = pictures_.find(path);
+  if (it != pictures_.end()) return *it->second;
+  Resources& res = world_.resources();
+  std::string file = res.filePath(path, ".png");
+  auto p = std::make_unique<Picture>();
+  p->path = std::string(path);
+  p->name = pictureNameOf(path);
+  if (!res.exists(path, ".png")) throw DataError(file, 0, "there is no picture '" + p->path + "'");
+  if (renderer_) {
+    loadTexture(*p, file);
+  } else {
+    readPngSize(file, p->path, p->width, p->height);
+  }
+  Picture& ref = *p;
+  pictures_.emplace(p->path, std::move(p));
+  return ref;
+}
+
+void Graphics::loadTexture(Picture& p, const std::string& file) {
+  p.texture = IMG_LoadTexture(renderer_, file.c_str());
+  if (!p.texture) throw DataError(file, 0, "cannot read the picture '" + p.path + "': " + IMG_GetError());
+  SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeNearest);
+  SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+  SDL_QueryTexture(p.texture, nullptr, nullptr, &p.width, &p.height);
+}
+
+bool Graphics::preload(World& world, const std::string& resource) {
+  if (!world.resources().exists(resource, ".png")) return false;
+  picture(resource);
+  return true;
+}
+
+// --- members of the world ------------------------------------------------------------
+
+void Graphics::add(Camera& c) { cameras_.push_back(&c); }
+void Graphics::remove(Camera& c) { removeFrom(cameras_, &c); }
+void Graphics::add(Sprite& s) { sprites_.push_back(&s); }
+void Graphics::remove(Sprite& s) { removeFrom(sprites_, &s); }
+void Graphics::add(WorldText& t) { texts_.push_back(&t); }
+void Graphics::remove(WorldText& t) { removeFrom(texts_, &t); }
+
+std::vector<Sprite*> Graphics::spriteDrawList() const {
+  std::vector<Sprite*> list = sprites_;
+  std::sort(list.begin(), list.end(), [](const Sprite* a, const Sprite* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->drawOrder() < b->drawOrder();
+  });
+  return list;
+}
+
+std::vector<WorldText*> Graphics::textDrawList() const {
+  std::vector<WorldText*> list = texts_;
+  std::sort(list.begin(), list.end(), [](const WorldText* a, const WorldText* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->drawOrder() < b->drawOrder();
+  });
+  return list;
+}
+
+// --- the frame -----------------------------------------------------------------------
+
+void Graphics::draw(World&) {
+  screenDraws_.clear();
+  if (!renderer_) return;
+  refreshWindowSize();
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (Camera* camera = mainCamera()) drawWorld(*camera);
+}
+
+void Graphics::endFrame(World&) {
+  if (!renderer_) return;
+  if (!screenshotFile_.empty()) saveScreenshot();
+  SDL_RenderPresent(renderer_);
+}
+
+void Graphics::saveScreenshot() {
+  std::string file = std::move(screenshotFile_);
+  screenshotFile_.clear();
+  int w = windowSize_.width, h = windowSize_.height;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return;
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0 ||
+      IMG_SavePNG(s, file.c_str()) != 0)
+    logError("cannot save the screenshot " + file + ": " + SDL_GetError());
+  SDL_FreeSurface(s);
+}
+
+}  // namespace eng

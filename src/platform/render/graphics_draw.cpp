@@ -1,0 +1,203 @@
+// The drawing half of Graphics: the world pass through the main camera, and the screen
+// draws (pictures, filled pictures, texts) in window pixels.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/object.h"
+#include "platform/render/camera.h"
+#include "platform/render/graphics.h"
+#include "platform/render/sprite.h"
+#include "platform/render/world_text.h"
+
+namespace eng {
+
+namespace {
+constexpr int kMaxTargetSide = 4096;  // a camera zoomed far out must not ask for a huge texture
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+void tint(SDL_Texture* t, Color c) {
+  SDL_SetTextureColorMod(t, channel(c.r), channel(c.g), channel(c.b));
+  SDL_SetTextureAlphaMod(t, channel(c.a));
+}
+
+// Angle of a point seen from the centre, from twelve o'clock clockwise, in [0, 2 pi).
+float clockAngle(float x, float y) {
+  float a = std::atan2(x, -y);
+  return a < 0 ? a + 2 * kPi : a;
+}
+
+// Where a ray from the centre at a clock angle leaves a box of half size (hw, hh).
+Vec2 boxEdgeAt(float angle, float hw, float hh) {
+  float dx = std::sin(angle), dy = -std::cos(angle);
+  float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e9f, std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e9f);
+  return {dx * t, dy * t};
+}
+
+// The visible part of a filled picture as a polygon fan in unit box coordinates
+// (0..1, y down); the first point is the fan's centre for radial fills.
+std::vector<Vec2> fillPolygon(FillMethod method, float amount, bool fromEnd) {
+  if (method == FillMethod::Horizontal) {
+    float a = fromEnd ? 1 - amount : 0, b = fromEnd ? 1 : amount;
+    return {{a, 0}, {b, 0}, {b, 1}, {a, 1}};
+  }
+  if (method == FillMethod::Vertical) {
+    float top = fromEnd ? 0 : 1 - amount, bottom = fromEnd ? amount : 1;
+    return {{0, top}, {1, top}, {1, bottom}, {0, bottom}};
+  }
+  float sweep = amount * 2 * kPi;
+  std::vector<float> angles{0, sweep};
+  for (Vec2 corner : {Vec2{0.5f, -0.5f}, Vec2{0.5f, 0.5f}, Vec2{-0.5f, 0.5f}, Vec2{-0.5f, -0.5f}}) {
+    float a = clockAngle(corner.x, corner.y);
+    if (a > 0 && a < sweep) angles.push_back(a);
+  }
+  std::sort(angles.begin(), angles.end());
+  std::vector<Vec2> fan{{0.5f, 0.5f}};
+  for (float a : angles) {
+    Vec2 e = boxEdgeAt(a, 0.5f, 0.5f);
+    fan.push_back({0.5f + (fromEnd ? -e.x : e.x), 0.5f + e.y});
+  }
+  return fan;
+}
+}  // namespace
+
+// --- the world -----------------------------------------------------------------------
+
+SDL_Texture* Graphics::worldTarget(int w, int h) {
+  if (!SDL_RenderTargetSupported(renderer_)) return nullptr;
+  if (target_ && targetW_ == w && targetH_ == h) return target_;
+  if (target_) SDL_DestroyTexture(target_);
+  target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  targetW_ = w;
+  targetH_ = h;
+  if (target_) SDL_SetTextureScaleMode(target_, SDL_ScaleModeNearest);
+  return target_;
+}
+
+void Graphics::drawWorld(const Camera& camera) {
+  Rect view = camera.viewRect();
+  Vec2 topLeft{view.left(), view.top()};
+  Color bg = camera.backgroundColor;
+  int tw = std::clamp(static_cast<int>(std::lround(view.extents.x * 2 * kPixelsPerUnit)), 1, kMaxTargetSide);
+  int th = std::clamp(static_cast<int>(std::lround(view.extents.y * 2 * kPixelsPerUnit)), 1, kMaxTargetSide);
+  if (SDL_Texture* t = worldTarget(tw, th)) {
+    SDL_SetRenderTarget(renderer_, t);
+    SDL_SetRenderDrawColor(renderer_, channel(bg.r), channel(bg.g), channel(bg.b), 255);
+    SDL_RenderClear(renderer_);
+    drawSprites(float(th) / (view.extents.y * 2), topLeft, {float(tw), float(th)});
+    SDL_SetRenderTarget(renderer_, nullptr);
+    presentWorldTarget(tw, th);
+  } else {
+    // No render targets on this renderer: draw the sprites straight at window scale.
+    SDL_SetRenderDrawColor(renderer_, channel(bg.r), channel(bg.g), channel(bg.b), 255);
+    SDL_RenderClear(renderer_);
+    drawSprites(float(windowSize_.height) / (view.extents.y * 2), topLeft,
+                {float(windowSize_.width), float(windowSize_.height)});
+  }
+  drawWorldTexts(camera);
+}
+
+void Graphics::presentWorldTarget(int targetW, int targetH) {
+  // The target's height fills the window; its width, rounded to whole art pixels, is
+  // centred so the camera's position stays at the window's centre.
+  float scale = float(windowSize_.height) / float(targetH);
+  float w = float(targetW) * scale;
+  SDL_FRect dest{(float(windowSize_.width) - w) / 2, 0, w, float(windowSize_.height)};
+  SDL_RenderCopyF(renderer_, target_, nullptr, &dest);
+}
+
+void Graphics::drawSprites(float scale, Vec2 viewTopLeft, Vec2 limit) {
+  for (const Sprite* s : spriteDrawList()) {
+    const Picture* p = s->loadedPicture();
+    if (!p || !p->texture || s->color.a <= 0) continue;
+    const Object& o = s->object();
+    Vec3 lossy = o.lossyScale();
+    Vec2 size{float(p->width) / kPixelsPerUnit * std::fabs(lossy.x) * s->animationScale().x * scale,
+              float(p->height) / kPixelsPerUnit * std::fabs(lossy.y) * s->animationScale().y * scale};
+    bool mirrored = o.worldMirrored() != s->flipX;
+    Vec2 pos = o.drawPosition() + o.worldMatrix().applyVector(s->animationOffset());
+    float cx = (pos.x - viewTopLeft.x) * scale, cy = (viewTopLeft.y - pos.y) * scale;
+    float reach = size.x + size.y;  // covers any rotation about any pivot
+    if (cx + reach < 0 || cy + reach < 0 || cx - reach > limit.x || cy - reach > limit.y) continue;
+    SDL_FPoint pivot{(mirrored ? 1 - s->pivot.x : s->pivot.x) * size.x, (1 - s->pivot.y) * size.y};
+    SDL_FRect dest{cx - pivot.x, cy - pivot.y, size.x, size.y};
+    tint(p->texture, s->color);
+    SDL_RenderCopyExF(renderer_, p->texture, nullptr, &dest, -o.worldAngle(), &pivot,
+                      mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  }
+}
+
+void Graphics::drawWorldTexts(const Camera& camera) {
+  for (WorldText* t : textDrawList()) {
+    if (t->text.empty() || t->color.a <= 0) continue;
+    TextStyle style = t->styleFor(camera);
+    Vec2 anchor = t->anchorOnScreen(camera);
+    style.verticalAlign = TextVerticalAlign::Middle;
+    if (!fonts_.update(t->label(), t->text, style, renderer_)) continue;
+    Vec2 sz = t->label().size();
+    float x = style.align == TextAlign::Left ? anchor.x : style.align == TextAlign::Right ? anchor.x - sz.x : anchor.x - sz.x / 2;
+    SDL_FRect dest{x, anchor.y - sz.y / 2, sz.x, sz.y};
+    SDL_Texture* tex = Fonts::texture(t->label());
+    tint(tex, style.color);
+    SDL_RenderCopyF(renderer_, tex, nullptr, &dest);
+  }
+}
+
+// --- screen draws --------------------------------------------------------------------
+
+void Graphics::drawPicture(const Picture& picture, PixelRect dest, const PictureDraw& how) {
+  float fill = std::clamp(how.fillAmount, 0.0f, 1.0f);
+  screenDraws_.push_back({picture.path, false, dest, how.tint, fill});
+  if (!renderer_ || !picture.texture || fill <= 0 || how.tint.a <= 0 || dest.w <= 0 || dest.h <= 0) return;
+  if (fill < 1) {
+    drawFilled(picture.texture, picture, dest, how);
+    return;
+  }
+  tint(picture.texture, how.tint);
+  SDL_FRect d{dest.x, dest.y, dest.w, dest.h};
+  SDL_RenderCopyExF(renderer_, picture.texture, nullptr, &d, -how.angle, nullptr,
+                    how.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+void Graphics::drawFilled(SDL_Texture* tex, const Picture&, PixelRect dest, const PictureDraw& how) {
+  std::vector<Vec2> poly = fillPolygon(how.fill, std::clamp(how.fillAmount, 0.0f, 1.0f), how.fillFromEnd);
+  float rad = -how.angle * kDegToRad, cs = std::cos(rad), sn = std::sin(rad);
+  Vec2 c{dest.x + dest.w / 2, dest.y + dest.h / 2};
+  SDL_Color col{channel(how.tint.r), channel(how.tint.g), channel(how.tint.b), channel(how.tint.a)};
+  std::vector<SDL_Vertex> v;
+  for (Vec2 u : poly) {
+    float x = dest.x + u.x * dest.w - c.x, y = dest.y + u.y * dest.h - c.y;
+    SDL_FPoint at{c.x + x * cs - y * sn, c.y + x * sn + y * cs};
+    v.push_back({at, col, {how.flipX ? 1 - u.x : u.x, u.y}});
+  }
+  // A quad is a fan around its first corner; a radial fill fans around the centre.
+  std::vector<int> indices;
+  for (size_t i = 1; i + 1 < v.size(); ++i) {
+    indices.push_back(0);
+    indices.push_back(static_cast<int>(i));
+    indices.push_back(static_cast<int>(i + 1));
+  }
+  SDL_RenderGeometry(renderer_, tex, v.data(), static_cast<int>(v.size()), indices.data(),
+                     static_cast<int>(indices.size()));
+}
+
+void Graphics::drawText(TextLabel& label, std::string_view text, const TextStyle& style, PixelRect box) {
+  screenDraws_.push_back({std::string(text), true, box, style.color, 1});
+  if (!renderer_ || !fonts_.update(label, text, style, renderer_) || style.color.a <= 0) return;
+  Vec2 sz = label.size();
+  float x = style.align == TextAlign::Left    ? box.x
+            : style.align == TextAlign::Right ? box.x + box.w - sz.x
+                                              : box.x + (box.w - sz.x) / 2;
+  float y = style.verticalAlign == TextVerticalAlign::Top      ? box.y
+            : style.verticalAlign == TextVerticalAlign::Bottom ? box.y + box.h - sz.y
+                                                               : box.y + (box.h - sz.y) / 2;
+  SDL_FRect dest{x, y, sz.x, sz.y};
+  SDL_Texture* tex = Fonts::texture(label);
+  tint(tex, style.color);
+  SDL_RenderCopyF(renderer_, tex, nullptr, &dest);
+}
+
+}  // namespace eng
