@@ -14,6 +14,12 @@ Args::Args(const Command& command, const Palette& palette) : at(command.origin),
   used.assign(positional.size(), false);
 }
 
+bool Args::more() const {
+  for (std::size_t i = next; i < positional.size(); ++i)
+    if (!used[i]) return true;
+  return false;
+}
+
 std::string Args::word(const char* what) {
   while (next < positional.size() && used[next]) ++next;
   if (next >= positional.size()) throw ArtError(at, std::string("missing ") + what);

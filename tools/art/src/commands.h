@@ -28,7 +28,7 @@ class Args {
   Args(const Command& command, const Palette& palette);
 
   const Origin& origin() const { return at; }
-  bool more() const { return next < positional.size(); }
+  bool more() const;
   std::string word(const char* what);
   int integer(const char* what);
   std::uint8_t colour(const char* what);

@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::size_t kMaxEntries = 255;
 // A colour counts as grey when its channels differ by at most this much.
-constexpr int kGreyTolerance = 12;
+constexpr int kGreyTolerance = 16;
 
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';

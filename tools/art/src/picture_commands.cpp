@@ -66,6 +66,18 @@ void padCommand(Args& args, Canvas& c, const Palette&, const ImageSource&) {
   c.image = pad(c.image, leftTop.x, leftTop.y, rightBottom.x, rightBottom.y);
 }
 
+// Moves the content straight down until it rests on the bottom row.
+void drop(Args&, Canvas& c, const Palette&, const ImageSource&) {
+  Rect box = contentBounds(c.image);
+  if (!box.empty()) c.image = shift(c.image, 0, c.image.height - (box.y + box.h));
+}
+
+// A four-legged body on its back: upside down, resting on the bottom row.
+void overturn(Args& args, Canvas& c, const Palette& palette, const ImageSource& images) {
+  c.image = flipY(c.image);
+  drop(args, c, palette, images);
+}
+
 void canvas(Args& args, Canvas& c, const Palette&, const ImageSource&) {
   Point size = args.size("size WxH");
   c.image = recanvas(c.image, size.x, size.y);
@@ -92,6 +104,8 @@ void addPictureCommands(HandlerTable& table) {
   table["crop"] = cropCommand;
   table["pad"] = padCommand;
   table["canvas"] = canvas;
+  table["drop"] = drop;
+  table["overturn"] = overturn;
 }
 
 }  // namespace art

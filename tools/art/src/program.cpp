@@ -161,12 +161,24 @@ Program parseProgram(const std::vector<Line>& lines, const Palette& palette) {
   return Parser(lines, palette).run();
 }
 
+// A whole number, or a sum of them ("41+-1", "10-2+3"), so that macros can
+// offset the values they are given.
 int parseInt(const std::string& text, const Origin& at) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, error] = std::from_chars(text.data(), end, value);
-  if (error != std::errc() || ptr != end || text.empty()) throw ArtError(at, "'" + text + "' is not a whole number");
-  return value;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  int total = 0;
+  int sign = 1;
+  while (true) {
+    int value = 0;
+    auto [next, error] = std::from_chars(p, end, value);
+    if (error != std::errc() || next == p) throw ArtError(at, "'" + text + "' is not a whole number");
+    total += sign * value;
+    p = next;
+    if (p == end) return total;
+    if (*p != '+' && *p != '-') throw ArtError(at, "'" + text + "' is not a whole number");
+    sign = *p == '+' ? 1 : -1;
+    ++p;
+  }
 }
 
 static Point parseTwo(const std::string& text, char separator, const Origin& at, const char* shape) {
