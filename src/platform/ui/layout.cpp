@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/ui/image.h"
 #include "platform/ui/ui.h"
 #include "platform/world.h"
 
@@ -65,11 +66,15 @@ UiPlacement placeChild(const UiPlacement& parent, const Object& child) {
   const UiRect* rect = child.get<UiRect>();
   UiBox box = rect ? rect->layoutIn(parent.box) : parent.box;
   Vec2 move = child.localPosition().xy();
+  Vec3 s = child.localScale();
+  Vec2 scale{mirroredByRotation(child) ? -s.x : s.x, s.y};
+  if (const Image* image = child.get<Image>()) {
+    move += image->animatedOffset();
+    scale = {scale.x * image->animatedScale().x, scale.y * image->animatedScale().y};
+  }
   box = {box.min + move, box.max + move};
   Vec2 pivot = rect ? rect->pivot : Vec2{0.5f, 0.5f};
   Vec2 pivotAt = box.at(pivot);
-  Vec3 s = child.localScale();
-  Vec2 scale{mirroredByRotation(child) ? -s.x : s.x, s.y};
   // Scale about the pivot: p -> pivot + (p - pivot) * scale.
   UiXform own{scale, {pivotAt.x - pivotAt.x * scale.x, pivotAt.y - pivotAt.y * scale.y}};
   return {box, parent.toCanvas.after(own)};

@@ -15,8 +15,9 @@
 // The object's transform counts too, so code can move and scale screen elements: the local
 // position adds to anchoredPosition (reference pixels), the local scale scales the element
 // and its children about its pivot, and a turn of 180 degrees about y mirrors it. Screen
-// elements do not rotate otherwise. An object under a canvas without a UiRect fills its
-// parent's rectangle.
+// elements do not rotate otherwise. An animation's offset and scale on the element's image
+// count the same way. An object under a canvas without a UiRect fills its parent's
+// rectangle.
 #pragma once
 
 #include "platform/component.h"
