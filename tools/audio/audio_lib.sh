@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared helpers of the sound renderers (sourced, not run).
 #
 # Every failure goes through fail/fail_at so that the build log names the

@@ -20,7 +20,7 @@ readonly END_FADE_SECONDS=0.01
 # Vorbis decoder overshoots most.
 readonly DEFAULT_PEAK_DB=-3
 
-source_file= output= work= quality=3
+source_file='' output='' work='' quality=3
 while (($#)); do
   case $1 in
     --source) source_file=$2 ;;
@@ -36,7 +36,7 @@ done
 [[ -r $source_file ]] || fail "$source_file" "cannot read the effect"
 
 peak_db=$DEFAULT_PEAK_DB
-length=
+length=''
 layers=()
 
 # render_layer LINE START ARGS... : one layer as float PCM, delayed to START.

@@ -40,7 +40,7 @@ readonly TAIL_FLOOR=-70d
 readonly LOOP_TAIL_RANGE_DB=60
 readonly END_FADE_SECONDS=0.03
 
-source_file= output= work= soundfont= channels=2 mode=loop level=rms quality=3
+source_file='' output='' work='' soundfont='' channels=2 mode=loop level=rms quality=3
 while (($#)); do
   case $1 in
     --source) source_file=$2 ;;
@@ -188,29 +188,30 @@ assemble_loop() {
   if ((bars < 1 || rest > division / BAR_SLACK_DIVISOR)); then
     fail_at "$source_file" "$(last_bar_line)" "the tune lasts $bars bars and $rest/$bar_ticks of a bar: a looping tune fills whole bars of $num/$den (check the last bar and any pickup)"
   fi
-  local length=$(ticks_to_samples $((bars * bar_ticks)))
-  local rendered
+  local length rendered tail bar_samples lead_bars start fmt out_fmt
+  length=$(ticks_to_samples $((bars * bar_ticks)))
   rendered=$(audible_length "$pcm" "$length")
-  local tail=$((rendered > length ? rendered - length : 0))
-  local bar_samples=$(ticks_to_samples "$bar_ticks")
-  local lead_bars=$(((tail + bar_samples - 1) / bar_samples))
-  local start=$(ticks_to_samples $((lead_bars * bar_ticks)))
+  tail=$((rendered > length ? rendered - length : 0))
+  bar_samples=$(ticks_to_samples "$bar_ticks")
+  lead_bars=$(((tail + bar_samples - 1) / bar_samples))
+  start=$(ticks_to_samples $((lead_bars * bar_ticks)))
   ((start < length)) || fail "$source_file" "its release tail outlasts the whole tune; make the tune longer"
-  local fmt
   read -ra fmt <<<"$(pcm_format)"
+  read -ra out_fmt <<<"$(pcm_format "$channels")"
   sox "${fmt[@]}" "$pcm" "${fmt[@]}" "$work/delayed.raw" pad "${length}s"
-  sox -m -v 1 "${fmt[@]}" "$pcm" -v 1 "${fmt[@]}" "$work/delayed.raw" $(pcm_format "$channels") "$out" \
+  sox -m -v 1 "${fmt[@]}" "$pcm" -v 1 "${fmt[@]}" "$work/delayed.raw" "${out_fmt[@]}" "$out" \
     trim 0 "$((start + length))s"
   loop_start=$start
   loop_length=$length
 }
 
 assemble_once() {
-  local pcm=$1 out=$2 fmt
+  local pcm=$1 out=$2 fmt out_fmt
   read -ra fmt <<<"$(pcm_format)"
+  read -ra out_fmt <<<"$(pcm_format "$channels")"
   # The fade needs the length, which sox only knows once the tail is cut.
   sox "${fmt[@]}" "$pcm" "${fmt[@]}" "$work/trimmed.raw" reverse silence 1 0.01 "$TAIL_FLOOR" reverse
-  sox "${fmt[@]}" "$work/trimmed.raw" $(pcm_format "$channels") "$out" fade 0 -0 "$END_FADE_SECONDS"
+  sox "${fmt[@]}" "$work/trimmed.raw" "${out_fmt[@]}" "$out" fade 0 -0 "$END_FADE_SECONDS"
 }
 
 # The gain in dB that brings the clip to its level without passing the ceiling.
