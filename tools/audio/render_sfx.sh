@@ -99,6 +99,7 @@ main() {
   read_source
   mix_layers "$work/final.wav"
   encode_ogg "$source_file" "$work/final.wav" "$output" "$quality"
+  rm -f "$work"/*.wav
 }
 
 main

@@ -237,6 +237,7 @@ main() {
   local midi=$work/tune.mid pcm=$work/render.raw clip=$work/clip.raw
   make_midi "$midi"
   read -r division tempo tempos num den meters end_tick notes <<<"$(midi_timing "$midi")"
+  ((division > 0)) || fail "$source_file" "mftext cannot read the MIDI file abc2midi wrote"
   ((notes > 0)) || fail "$source_file" "has no notes"
   local tags=()
   if [[ $mode == loop ]]; then
@@ -255,6 +256,9 @@ main() {
   read -ra fmt <<<"$(pcm_format "$channels")"
   sox "${fmt[@]}" "$clip" -b 16 "$work/final.wav" gain "$gain"
   encode_ogg "$source_file" "$work/final.wav" "$output" "$quality" "${tags[@]}"
+  # The PCM stages come to some 50 MB a tune; the MIDI file and logs stay for
+  # looking into a render.
+  rm -f "$work"/*.raw "$work"/*.wav
 }
 
 main
