@@ -274,6 +274,9 @@ TEST(SavedGameFiles, RefusesWhatIsNotASavedGame) {
        recordStream(PrimitiveType::Single, dictionary("System.Decimal", PrimitiveType::Decimal, {1, 1}, one)),
        "LevelsCompletedWithCoins holds the key 1 twice"},
       {"exponent coins", patched("mid_game.dat", "12.5", "1e25"), "the Decimal text \"1e25\" is refused"},
+      // .NET refuses a filled map without its pairs; reading it as empty would lose them.
+      {"pairs misnamed", patched("mid_game.dat", "KeyValuePairs", "KeyValuePairz"),
+       "LevelsCompletedWithCoins has a HashSize of 3 but no KeyValuePairs"},
   };
   for (const auto& c : cases) {
     try {

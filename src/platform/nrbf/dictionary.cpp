@@ -197,6 +197,12 @@ std::optional<DictionaryContent> DictionaryForm::read(const Document& doc, const
   }
   const Value* pairs = doc.member(dictionary, "KeyValuePairs");
   if (pairs == nullptr || std::holds_alternative<std::monostate>(*pairs)) {
+    // A bucket table without pairs is a damaged record, not an empty map.
+    if (content.state.hashSize != 0) {
+      throw FormatError(dictionary.offset, std::string(what) + " has a HashSize of " +
+                                               std::to_string(content.state.hashSize) +
+                                               " but no KeyValuePairs");
+    }
     return content;
   }
   const std::string pairsWhat = std::string(what) + "'s KeyValuePairs";

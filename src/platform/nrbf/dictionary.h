@@ -64,8 +64,10 @@ class DictionaryForm {
 
   // Null gives nothing. Pairs whose key or value does not have the declared
   // kind are left for the caller to refuse; a dictionary of other types, a
-  // missing Version or HashSize, a negative HashSize, or pairs that are not
-  // KeyValuePair records are a FormatError naming `what`.
+  // missing Version or HashSize, a negative HashSize, a HashSize above 0
+  // without KeyValuePairs (.NET refuses it too), or pairs that are not
+  // KeyValuePair records are a FormatError naming `what`. Pairs under a
+  // HashSize of 0, which .NET would drop unread, are kept.
   std::optional<DictionaryContent> read(const Document& doc, const Value& value,
                                         std::string_view what) const;
 
