@@ -169,6 +169,23 @@ TEST_F(UiTest, LocalScaleScalesAnElementAndItsChildrenAboutItsPivot) {
   EXPECT_NEAR(inner.w, 20, 0.01f);
 }
 
+TEST_F(UiTest, AnAnimatedImageMovesWithItsChildrenAndIsHitWhereItIsDrawn) {
+  loadCanvas(R"({"name": "Icon", "components": [{"type": "UiRect", "size": [100, 100]}, {"type": "Image"}],
+    "children": [{"name": "Badge", "components": [{"type": "UiRect", "size": [10, 10]}]}]})");
+  eng::Object& icon = at("/Canvas/Icon");
+  eng::AnimatedTarget* target = icon.get<eng::AnimatedTarget>();
+  ASSERT_EQ(target, icon.get<eng::Image>()) << "an Animator finds the image as its target";
+  target->setAnimatedOffset({200, 100});
+  target->setAnimatedScale({2, 2});
+  eng::PixelRect r = ui->screenRectOf(icon);
+  EXPECT_NEAR(r.x + r.w / 2, 960 + 200, 0.01f);
+  EXPECT_NEAR(r.y + r.h / 2, 540 - 100, 0.01f);
+  EXPECT_NEAR(r.w, 200, 0.01f);
+  EXPECT_NEAR(ui->screenRectOf(at("/Canvas/Icon/Badge")).w, 20, 0.01f);
+  EXPECT_EQ(ui->hitTest({960 + 200 + 90, 540 - 100}), &icon);
+  EXPECT_EQ(ui->hitTest({960, 540}), nullptr);
+}
+
 // --- hit testing and clicks ----------------------------------------------------------
 
 TEST_F(UiTest, ClickHandlerFromSceneDataRunsInTheInputPhaseWithItsArgument) {

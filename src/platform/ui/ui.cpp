@@ -162,6 +162,11 @@ Object* Ui::hitTest(Vec2 point) const {
   return nullptr;
 }
 
+Button* Ui::buttonAt(Vec2 point) const {
+  Object* hit = hitTest(point);
+  return hit ? buttonFor(*hit) : nullptr;
+}
+
 Button* Ui::buttonFor(Object& hit) const {
   for (Object* o = &hit; o; o = o->parent())
     if (Button* b = o->get<Button>(); b && b->running()) return b;
@@ -189,8 +194,7 @@ void Ui::pointerDown(const PointerEvent& e) {
     presses_.erase(same);
     if (Button* b = old.get()) b->pointerUp(false);
   }
-  Object* hit = hitTest(e.screen);
-  Button* b = hit ? buttonFor(*hit) : nullptr;
+  Button* b = buttonAt(e.screen);
   if (!b || !b->interactable) return;
   presses_.push_back({e.finger, Ref<Button>(b)});
   b->pointerDown();
@@ -203,8 +207,7 @@ void Ui::pointerUp(const PointerEvent& e) {
   presses_.erase(it);
   Button* b = held.get();
   if (!b) return;
-  Object* hit = hitTest(e.screen);
-  b->pointerUp(hit && buttonFor(*hit) == b);
+  b->pointerUp(buttonAt(e.screen) == b);
 }
 
 void Ui::endLostHolds() {

@@ -55,6 +55,8 @@ class Ui : public Subsystem {
   Vec2 centerOf(const Object& o) const;
   // The object whose element would take a touch at that point, or nullptr.
   Object* hitTest(Vec2 windowPoint) const;
+  // The button a touch at that point would reach (interactable or not), or nullptr.
+  Button* buttonAt(Vec2 windowPoint) const;
 
   // --- input as a player gives it, through world.input: the events go through hit
   // testing like any other touch. A click presses at the element's centre now (the next
