@@ -30,6 +30,18 @@ void FieldCodec<AnimatorControllerRef>::read(const nlohmann::json& j, AnimatorCo
   v.data = animations->library().controller(v.path);  // errors inside it name its own file
 }
 
+void Animator::setController(const std::string& path) {
+  controller.path = path;
+  controller.data.reset();
+  values.clear();
+  state = -1;
+  if (!running()) return;
+  if (const AnimatorController* c = data()) {
+    enter(c->defaultState);
+    apply();
+  }
+}
+
 // --- parameters ----------------------------------------------------------------------
 
 const AnimatorController* Animator::data() {
@@ -175,7 +187,7 @@ void Animator::apply() {
 
 void Animator::advance(float seconds) {
   const AnimatorController* c = data();
-  if (!c || state < 0) return;
+  if (!c || state < 0 || seconds <= 0) return;
   takeTransition();
   time += seconds * speed * c->states[state].speed;
   apply();

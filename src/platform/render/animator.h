@@ -50,6 +50,10 @@ class Animator : public Component {
   bool unscaledTime = false;  // advance on real time (runs at time scale 0)
   float speed = 1;            // multiplies every state's speed
 
+  // Uses another controller (made by code rather than data); a running animator starts
+  // in its default state. Throws DataError like a controller named in data.
+  void setController(const std::string& path);
+
   // --- parameters. A trigger set with setBool(true) is set; setTrigger on a flag sets it true.
   void setBool(std::string_view name, bool value);
   bool getBool(std::string_view name) const;
@@ -69,7 +73,7 @@ class Animator : public Component {
   // Clip time / clip length: 1 at the end of the first pass, above 1 afterwards.
   float normalizedTime() const;
 
-  // One frame of animation (called by the Animations subsystem).
+  // One frame of animation (called by the Animations subsystem); no time, no change.
   void advance(float seconds);
 
   template <class C>

@@ -30,6 +30,7 @@ Graphics::Graphics(World& world) : world_(world), fonts_(world.resources().root(
 
 Graphics::~Graphics() {
   // Textures go before the renderer that made them.
+  fonts_.releaseLabels();
   for (auto& [path, p] : pictures_)
     if (p->texture) SDL_DestroyTexture(p->texture);
   if (target_) SDL_DestroyTexture(target_);
@@ -62,6 +63,7 @@ void Graphics::openWindow() {
   vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   refreshWindowSize();
+  logLine(std::string("drawing with ") + (info.name ? info.name : "?") + (vsync_ ? ", vsync on" : ", vsync off"));
 }
 
 void Graphics::refreshWindowSize() {

@@ -117,7 +117,7 @@ void Graphics::drawSprites(float scale, Vec2 viewTopLeft, Vec2 limit) {
     Vec3 lossy = o.lossyScale();
     Vec2 size{float(p->width) / kPixelsPerUnit * std::fabs(lossy.x) * s->animationScale().x * scale,
               float(p->height) / kPixelsPerUnit * std::fabs(lossy.y) * s->animationScale().y * scale};
-    bool mirrored = o.worldMirrored() != s->flipX;
+    bool mirrored = s->drawnMirrored();
     Vec2 pos = o.drawPosition() + o.worldMatrix().applyVector(s->animationOffset());
     float cx = (pos.x - viewTopLeft.x) * scale, cy = (viewTopLeft.y - pos.y) * scale;
     float reach = size.x + size.y;  // covers any rotation about any pivot

@@ -35,6 +35,8 @@ const Picture* Sprite::loadedPicture() const {
   return cached;
 }
 
+bool Sprite::drawnMirrored() const { return object().worldMirrored() != flipX; }
+
 Rect Sprite::bounds() const {
   const Object& o = object();
   const Picture* p = loadedPicture();

@@ -46,6 +46,10 @@ class Sprite : public Component, public AnimatedTarget {
   Vec2 animationOffset() const { return animatedOffset; }
   Vec2 animationScale() const { return animatedScale; }
 
+  // Drawn mirrored: the object's mirroring (a half turn about y, a negative scale) and flipX
+  // each mirror it once.
+  bool drawnMirrored() const;
+
   // Order among sprites of the same sortingOrder: the order they were first shown.
   uint64_t drawOrder() const { return order; }
 

@@ -49,6 +49,8 @@ TextLabel::~TextLabel() { release(); }
 
 void TextLabel::release() {
   if (texture) SDL_DestroyTexture(texture);
+  if (owner) owner->labels.erase(this);
+  owner = nullptr;
   texture = nullptr;
   made = false;
 }
@@ -56,9 +58,19 @@ void TextLabel::release() {
 Fonts::Fonts(std::string assetRoot) : root(std::move(assetRoot)) {}
 
 Fonts::~Fonts() {
+  releaseLabels();
   if (regular) TTF_CloseFont(regular);
   if (bold) TTF_CloseFont(bold);
   if (initialised) TTF_Quit();
+}
+
+void Fonts::releaseLabels() {
+  auto all = std::move(labels);
+  labels.clear();
+  for (TextLabel* l : all) {
+    l->owner = nullptr;
+    l->release();
+  }
 }
 
 _TTF_Font* Fonts::font(const TextStyle& style) {
@@ -109,6 +121,8 @@ bool Fonts::update(TextLabel& label, std::string_view text, const TextStyle& sty
   label.height = s->h;
   SDL_FreeSurface(s);
   if (!label.texture) return false;
+  label.owner = this;
+  labels.insert(&label);
   SDL_SetTextureBlendMode(label.texture, SDL_BLENDMODE_BLEND);
   ++label.buildCount;
   return true;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,8 @@ struct SDL_Texture;
 struct _TTF_Font;
 
 namespace eng {
+
+class Fonts;
 
 enum class TextAlign : uint8_t { Left, Center, Right };
 enum class TextVerticalAlign : uint8_t { Top, Middle, Bottom };
@@ -32,7 +35,7 @@ struct TextStyle {
 // One text on screen. Its texture is made by Graphics::drawText and remade only when the
 // text, size, weight, alignment or wrap width change (colour and opacity are applied as
 // it is drawn), so a label that shows the same text every frame costs one copy per frame. Owned by the component that draws it (a screen label, a world text);
-// it must not outlive the World's Graphics.
+// a label that outlives the World's Graphics simply loses its texture.
 class TextLabel {
  public:
   TextLabel() = default;
@@ -48,6 +51,7 @@ class TextLabel {
 
  private:
   friend class Fonts;
+  Fonts* owner = nullptr;  // the fonts that made the texture, which free it if they go first
   SDL_Texture* texture = nullptr;
   std::string text;
   TextStyle style;
@@ -70,13 +74,17 @@ class Fonts {
   // Remakes the label's texture if its text or layout changed. False when nothing is to be drawn.
   bool update(TextLabel& label, std::string_view text, const TextStyle& style, SDL_Renderer* renderer);
   static SDL_Texture* texture(const TextLabel& label) { return label.texture; }
+  // Frees every label's texture; called before the renderer that made them goes.
+  void releaseLabels();
 
  private:
+  friend class TextLabel;
   _TTF_Font* font(const TextStyle& style);
   std::string root;
   _TTF_Font* regular = nullptr;
   _TTF_Font* bold = nullptr;
   bool initialised = false;
+  std::set<TextLabel*> labels;  // those holding a texture
 };
 
 // Text in data: "left", "center", "right".

@@ -1,0 +1,477 @@
+// Drawing: camera conversions at several window sizes, sprite bounds and picture names,
+// drawing order, mirroring, missing pictures, screen draws headless, and (under a real or
+// virtual display) a drawn frame read back from a screenshot.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "platform/object.h"
+#include "platform/render/camera.h"
+#include "platform/render/desktop_loop.h"
+#include "platform/render/graphics.h"
+#include "platform/render/input_feed.h"
+#include "platform/render/render.h"
+#include "platform/render/sprite.h"
+#include "platform/render/world_text.h"
+#include "platform/world.h"
+#include "support/temp_assets.h"
+
+namespace {
+
+using eng::Vec2;
+
+struct Rgba {
+  Uint8 r, g, b, a;
+};
+
+// A picture of one colour, or two halves (left, right), saved as a real PNG.
+void writePicture(const testing_support::TempAssets& assets, const std::string& path, int w, int h, Rgba left,
+                  Rgba right) {
+  auto file = assets.dir / (path + ".png");
+  std::filesystem::create_directories(file.parent_path());
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Rect l{0, 0, w / 2, h}, r{w / 2, 0, w - w / 2, h};
+  SDL_FillRect(s, &l, SDL_MapRGBA(s->format, left.r, left.g, left.b, left.a));
+  SDL_FillRect(s, &r, SDL_MapRGBA(s->format, right.r, right.g, right.b, right.a));
+  ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0) << IMG_GetError();
+  SDL_FreeSurface(s);
+}
+
+void writePicture(const testing_support::TempAssets& assets, const std::string& path, int w, int h, Rgba c) {
+  writePicture(assets, path, w, h, c, c);
+}
+
+void copyFonts(const testing_support::TempAssets& assets) {
+  std::filesystem::create_directories(assets.dir / "Fonts");
+  for (const char* f : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
+    std::filesystem::copy_file(std::filesystem::path(SUD_TEST_ASSETS) / "Fonts" / f, assets.dir / "Fonts" / f,
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+std::unique_ptr<eng::World> makeWorld(const std::string& root, int width = 1280, int height = 720,
+                                      bool headless = true) {
+  auto w = std::make_unique<eng::World>(
+      eng::WorldOptions{.assetRoot = root, .headless = headless, .screenWidth = width, .screenHeight = height},
+      std::make_unique<eng::Registry>());
+  eng::registerRenderComponents(w->registry());
+  eng::installRender(*w);
+  return w;
+}
+
+eng::Camera& addCamera(eng::World& w, Vec2 at, float size = 5) {
+  eng::Object& o = w.createObject("Main Camera");
+  o.setPosition(eng::Vec3{at.x, at.y, -10});
+  auto& c = o.add<eng::Camera>();
+  c.orthographicSize = size;
+  return c;
+}
+
+eng::Sprite& addSprite(eng::World& w, const std::string& name, const std::string& picture, int order = 0) {
+  eng::Object& o = w.createObject(name);
+  auto& s = o.add<eng::Sprite>();
+  s.setPicture(picture);
+  s.sortingOrder = order;
+  return s;
+}
+
+void expectNear(Vec2 a, Vec2 b, const char* what) {
+  EXPECT_NEAR(a.x, b.x, 1e-3) << what;
+  EXPECT_NEAR(a.y, b.y, 1e-3) << what;
+}
+
+class RenderTest : public ::testing::Test {
+ protected:
+  testing_support::TempAssets assets;
+};
+
+// --- camera --------------------------------------------------------------------------
+
+TEST_F(RenderTest, ScreenToWorldFollowsTheWindowsAspectRatio) {
+  struct Case {
+    int w, h;
+  };
+  for (Case c : {Case{1280, 720}, Case{800, 600}, Case{2560, 1080}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    auto w = makeWorld(assets.root(), c.w, c.h);
+    eng::Camera& cam = addCamera(*w, {3, -2});
+    ASSERT_EQ(eng::Camera::main(*w), &cam);
+    float halfW = 5.0f * float(c.w) / float(c.h);
+    EXPECT_NEAR(cam.viewWidth(), halfW * 2, 1e-4);
+    EXPECT_FLOAT_EQ(cam.viewHeight(), 10);
+    expectNear(cam.screenToWorld({c.w / 2.0f, c.h / 2.0f}), {3, -2}, "centre");
+    expectNear(cam.screenToWorld({0, 0}), {3 - halfW, 3}, "top left");
+    expectNear(cam.screenToWorld({float(c.w), float(c.h)}), {3 + halfW, -7}, "bottom right");
+    expectNear(cam.worldToScreen({3 + halfW, 3}), {float(c.w), 0}, "top right back to pixels");
+    expectNear(cam.worldToScreen(cam.screenToWorld({17, 230})), {17, 230}, "round trip");
+  }
+}
+
+TEST_F(RenderTest, TheMainCameraIsTheFirstRunningOne) {
+  auto w = makeWorld(assets.root());
+  eng::Camera& first = addCamera(*w, {0, 0});
+  eng::Camera& second = addCamera(*w, {5, 0});
+  EXPECT_EQ(eng::Camera::main(*w), &first);
+  first.object().setActive(false);
+  EXPECT_EQ(eng::Camera::main(*w), &second);
+}
+
+// --- sprites -------------------------------------------------------------------------
+
+TEST_F(RenderTest, SpriteBoundsFollowPictureSizeTransformAndPivot) {
+  writePicture(assets, "Sprites/Test/wide", 64, 32, {255, 0, 0, 255});  // 2 x 1 units
+  struct Case {
+    const char* what;
+    eng::Vec3 rotation, scale;
+    Vec2 pivot;
+    bool flipX;
+    Vec2 center, extents;
+  };
+  const Case cases[] = {
+      {"plain", {}, {1, 1, 1}, {0.5f, 0.5f}, false, {1, 2}, {1, 0.5f}},
+      {"scaled", {}, {2, 3, 1}, {0.5f, 0.5f}, false, {1, 2}, {2, 1.5f}},
+      {"quarter turn", {0, 0, 90}, {1, 1, 1}, {0.5f, 0.5f}, false, {1, 2}, {0.5f, 1}},
+      {"pivot bottom left", {}, {1, 1, 1}, {0, 0}, false, {2, 2.5f}, {1, 0.5f}},
+      {"pivot mirrored by flipX", {}, {1, 1, 1}, {0, 0}, true, {0, 2.5f}, {1, 0.5f}},
+      {"pivot mirrored by a half turn", {0, 180, 0}, {1, 1, 1}, {0, 0}, false, {0, 2.5f}, {1, 0.5f}},
+  };
+  auto w = makeWorld(assets.root());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::Sprite& s = addSprite(*w, "S", "Sprites/Test/wide");
+    s.object().setLocalPosition({1, 2, 0});
+    s.object().setLocalRotation(c.rotation);
+    s.object().setLocalScale(c.scale);
+    s.pivot = c.pivot;
+    s.flipX = c.flipX;
+    eng::Rect b = s.bounds();
+    expectNear(b.center, c.center, "centre");
+    expectNear(b.extents, c.extents, "extents");
+  }
+}
+
+TEST_F(RenderTest, PictureNameIsTheFileNameAndPicturesLoadOnFirstUse) {
+  writePicture(assets, "Sprites/UI/music", 16, 16, {0, 0, 0, 255});
+  writePicture(assets, "Sprites/UI/no-music", 16, 16, {0, 0, 0, 255});
+  assets.write("scenes/Menu.json", R"({"objects": [
+    {"name": "BtnMusic", "components": [{"type": "Sprite", "picture": "Sprites/UI/music", "sortingOrder": 3}]}]})");
+  auto w = makeWorld(assets.root());
+  w->loadScene("Menu");
+  auto& g = *w->system<eng::Graphics>();
+  EXPECT_FALSE(g.isLoaded("Sprites/UI/music"));
+  eng::Sprite* s = w->find("BtnMusic")->get<eng::Sprite>();
+  EXPECT_EQ(s->pictureName(), "music");
+  EXPECT_EQ(s->loadedPicture()->width, 16);
+  EXPECT_TRUE(g.isLoaded("Sprites/UI/music"));
+  s->setPicture("Sprites/UI/no-music");
+  EXPECT_EQ(s->pictureName(), "no-music");
+  EXPECT_EQ(g.picture("Sprites/UI/no-music").name, "no-music");
+}
+
+TEST_F(RenderTest, AMissingPictureIsADataErrorNamingIt) {
+  assets.write("scenes/Broken.json", "{\"objects\": [\n  {\"name\": \"A\",\n   \"components\": [{\"type\": \"Sprite\", "
+                                     "\"picture\": \"Sprites/Nowhere/ghost\"}]}]}");
+  auto w = makeWorld(assets.root());
+  try {
+    w->loadScene("Broken");
+    FAIL() << "the scene loaded";
+  } catch (const eng::DataError& e) {
+    EXPECT_NE(std::string(e.what()).find("Sprites/Nowhere/ghost"), std::string::npos) << e.what();
+    EXPECT_NE(e.file.find("Broken.json"), std::string::npos) << e.what();
+    EXPECT_EQ(e.line, 3) << e.what();
+  }
+  eng::Object& o = w->createObject("B");
+  auto& s = o.add<eng::Sprite>();
+  try {
+    s.setPicture("Sprites/Nowhere/other");
+    FAIL() << "a missing picture was accepted";
+  } catch (const eng::DataError& e) {
+    EXPECT_NE(std::string(e.what()).find("Sprites/Nowhere/other"), std::string::npos) << e.what();
+    EXPECT_NE(e.file.find("Sprites/Nowhere/other.png"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(s.pictureName(), "");
+}
+
+TEST_F(RenderTest, SpritesAreDrawnBySortingOrderThenByTheOrderFirstShown) {
+  writePicture(assets, "Sprites/Test/dot", 4, 4, {255, 255, 255, 255});
+  auto w = makeWorld(assets.root());
+  eng::Sprite& a = addSprite(*w, "a", "Sprites/Test/dot", 2);
+  eng::Sprite& b = addSprite(*w, "b", "Sprites/Test/dot", 0);
+  eng::Sprite& c = addSprite(*w, "c", "Sprites/Test/dot", 2);
+  eng::Sprite& d = addSprite(*w, "d", "Sprites/Test/dot", -1);
+  auto names = [&] {
+    std::string out;
+    for (eng::Sprite* s : w->system<eng::Graphics>()->spriteDrawList()) out += s->object().name();
+    return out;
+  };
+  EXPECT_EQ(names(), "dbac");
+  a.setShown(false);
+  EXPECT_EQ(names(), "dbc");
+  a.setShown(true);  // keeps its place among equals
+  EXPECT_EQ(names(), "dbac");
+  c.object().setActive(false);
+  b.sortingOrder = 5;
+  EXPECT_EQ(names(), "dab");
+  (void)d;
+}
+
+TEST_F(RenderTest, MirroringComesFromHalfTurnsNegativeScaleAndFlipX) {
+  writePicture(assets, "Sprites/Test/dot", 4, 4, {255, 255, 255, 255});
+  struct Case {
+    float parentY, ownY, scaleX;
+    bool flipX, mirrored;
+  };
+  const Case cases[] = {
+      {0, 0, 1, false, false},   {0, 180, 1, false, true},  {180, 0, 1, false, true},
+      {180, 180, 1, false, false}, {0, 180, 1, true, false}, {0, 0, -1, false, true},
+      {0, 0, 1, true, true},     {0, -180, 1, false, true},
+  };
+  auto w = makeWorld(assets.root());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.parentY) + " " + std::to_string(c.ownY) + " " + std::to_string(c.scaleX) +
+                 (c.flipX ? " flipX" : ""));
+    eng::Object& parent = w->createObject("Parent");
+    parent.setLocalRotation({0, c.parentY, 0});
+    eng::Object& child = w->createObject("Child", &parent);
+    child.setLocalRotation({0, c.ownY, 0});
+    child.setLocalScale({c.scaleX, 1, 1});
+    auto& s = child.add<eng::Sprite>();
+    s.setPicture("Sprites/Test/dot");
+    s.flipX = c.flipX;
+    EXPECT_EQ(s.drawnMirrored(), c.mirrored);
+  }
+}
+
+// --- screen draws and world texts headless -------------------------------------------
+
+TEST_F(RenderTest, ScreenDrawsAreKeptHeadlessAndWindowSizeIsTheScreenSize) {
+  writePicture(assets, "Sprites/UI/pause", 8, 8, {1, 2, 3, 255});
+  auto w = makeWorld(assets.root(), 800, 600);
+  auto& g = *w->system<eng::Graphics>();
+  EXPECT_TRUE(g.headless());
+  EXPECT_EQ(g.windowSize(), (eng::PixelSize{800, 600}));
+  w->frame(1.0f / 60);
+  eng::TextLabel label;
+  g.drawPicture(g.picture("Sprites/UI/pause"), {10, 20, 30, 40}, {.fillAmount = 0.25f});
+  g.drawText(label, "Paused", {}, {0, 0, 100, 20});
+  ASSERT_EQ(g.screenDraws().size(), 2u);
+  EXPECT_EQ(g.screenDraws()[0].what, "Sprites/UI/pause");
+  EXPECT_FLOAT_EQ(g.screenDraws()[0].fillAmount, 0.25f);
+  EXPECT_EQ(g.screenDraws()[1].what, "Paused");
+  EXPECT_TRUE(g.screenDraws()[1].isText);
+  EXPECT_EQ(label.builds(), 0);  // nothing is rendered without a window
+  w->frame(1.0f / 60);
+  EXPECT_TRUE(g.screenDraws().empty());  // a new frame starts empty
+}
+
+TEST_F(RenderTest, WorldTextSizeFollowsTheCameraAndFontsMeasure) {
+  copyFonts(assets);
+  auto w = makeWorld(assets.root(), 1280, 720);
+  eng::Camera& cam = addCamera(*w, {0, 0});
+  eng::Object& o = w->createObject("Coin");
+  o.setPosition(eng::Vec3{2, 1, 0});
+  auto& t = o.add<eng::WorldText>();
+  t.text = "0.5";
+  t.size = 0.5f;
+  EXPECT_NEAR(t.styleFor(cam).pixelSize, 0.5f * 72, 1e-3);  // 720 px for 10 units
+  expectNear(t.anchorOnScreen(cam), {640 + 2 * 72, 360 - 72}, "anchor");
+  auto& g = *w->system<eng::Graphics>();
+  Vec2 one = g.measureText("Speed Potion", {.pixelSize = 20});
+  Vec2 two = g.measureText("Speed Potion\r\nSpeed Potion", {.pixelSize = 20});
+  EXPECT_GT(one.x, 40);
+  EXPECT_NEAR(two.x, one.x, 1);  // the carriage return draws nothing
+  EXPECT_GT(two.y, one.y * 1.5f);
+}
+
+// --- input and the loop ----------------------------------------------------------------
+
+SDL_Event keyEvent(Uint32 type, SDL_Keycode sym) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.sym = sym;
+  return e;
+}
+
+SDL_Event padEvent(Uint32 type, int which) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_CONTROLLERAXISMOTION) {
+    e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    e.caxis.value = static_cast<Sint16>(which);
+  } else {
+    e.cbutton.button = static_cast<Uint8>(which);
+  }
+  return e;
+}
+
+TEST_F(RenderTest, KeysArrowsAndGamepadsHoldTheSameKeys) {
+  auto w = makeWorld(assets.root(), 1280, 720);
+  eng::InputFeed feed(*w, w->system<eng::Graphics>());
+  std::string fed;
+  feed.onEvent = [&](const eng::FedEvent& e) {
+    if (e.kind != eng::FedEvent::Kind::Pointer)
+      fed += std::string(e.kind == eng::FedEvent::Kind::KeyDown ? "+" : "-") + std::string(eng::keyName(e.key)) + " ";
+  };
+  struct Step {
+    SDL_Event event;
+    eng::Key key;
+    bool held, gamepad;
+  };
+  const Step steps[] = {
+      {keyEvent(SDL_KEYDOWN, SDLK_a), eng::Key::A, true, false},
+      {keyEvent(SDL_KEYDOWN, SDLK_LEFT), eng::Key::A, true, false},
+      {keyEvent(SDL_KEYUP, SDLK_a), eng::Key::A, true, false},  // the arrow still holds it
+      {keyEvent(SDL_KEYUP, SDLK_LEFT), eng::Key::A, false, false},
+      {keyEvent(SDL_KEYDOWN, SDLK_UP), eng::Key::Space, true, false},
+      {padEvent(SDL_CONTROLLERAXISMOTION, 30000), eng::Key::D, true, true},
+      {padEvent(SDL_CONTROLLERAXISMOTION, 3000), eng::Key::D, false, true},  // inside the dead zone
+      {padEvent(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A), eng::Key::E, true, true},
+      {padEvent(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START), eng::Key::Escape, true, true},
+      {padEvent(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT), eng::Key::A, true, true},
+  };
+  for (const Step& s : steps) {
+    feed.handle(s.event);
+    w->frame(1.0f / 60);
+    EXPECT_EQ(w->input.held(s.key), s.held) << eng::keyName(s.key) << " after event " << s.event.type;
+    EXPECT_EQ(w->input.gamepadInUse, s.gamepad);
+  }
+  EXPECT_EQ(fed, "+A -A +Space +D -D +E +Escape +A ");
+
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.x = 0.5f;
+  finger.tfinger.y = 0.25f;
+  finger.tfinger.fingerId = 7;
+  feed.handle(finger);
+  SDL_Event touchAsMouse{};
+  touchAsMouse.type = SDL_MOUSEBUTTONDOWN;
+  touchAsMouse.button.which = SDL_TOUCH_MOUSEID;
+  touchAsMouse.button.button = SDL_BUTTON_LEFT;
+  feed.handle(touchAsMouse);  // the same touch again, as SDL's synthetic mouse: ignored
+  w->frame(1.0f / 60);
+  ASSERT_EQ(w->input.pointerEvents().size(), 1u);
+  const eng::PointerEvent& p = w->input.pointerEvents()[0];
+  EXPECT_EQ(p.phase, eng::PointerPhase::Down);
+  expectNear(p.screen, {640, 180}, "touch in window pixels");
+  EXPECT_EQ(p.finger, 7);
+  EXPECT_FALSE(w->input.gamepadInUse);
+}
+
+void push(Uint32 type, Uint8 windowEvent = 0) {
+  SDL_Event e{};
+  e.type = type;
+  e.window.event = windowEvent;
+  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+TEST_F(RenderTest, TheLoopReportsFocusSleepsInTheBackgroundAndEndsOnQuit) {
+  auto w = makeWorld(assets.root());
+  std::vector<bool> lost;
+  w->onFocusLost([&](bool background) { lost.push_back(background); });
+  eng::DesktopLoop loop(*w, *w->system<eng::Graphics>());
+  int frames = 0;
+  loop.beforeFrame = [&](float dt) {
+    ++frames;
+    EXPECT_LE(dt, eng::DesktopLoop::kMaxFrameSeconds);
+  };
+  push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
+  ASSERT_TRUE(loop.runOnce());
+  EXPECT_EQ(lost, std::vector<bool>{false});
+  EXPECT_EQ(frames, 1);
+  push(SDL_APP_WILLENTERBACKGROUND);
+  ASSERT_TRUE(loop.runOnce());
+  EXPECT_EQ(lost, (std::vector<bool>{false, true}));
+  EXPECT_TRUE(loop.sleeping());
+  EXPECT_EQ(frames, 1);  // no frame in the background
+  push(SDL_APP_DIDENTERFOREGROUND);
+  ASSERT_TRUE(loop.runOnce());
+  EXPECT_EQ(frames, 2);
+  push(SDL_QUIT);
+  EXPECT_FALSE(loop.runOnce());
+  EXPECT_EQ(frames, 2);
+}
+
+// --- a real window -------------------------------------------------------------------
+
+// Draws a screen picture on top of the world, as the screen UI does from its own subsystem.
+struct ScreenOverlay : eng::Subsystem {
+  eng::Graphics* g = nullptr;
+  eng::TextLabel label;
+  void draw(eng::World&) override {
+    g->drawPicture(g->picture("Sprites/UI/bar"), {0, 0, 100, 50}, {.fillAmount = 0.5f});
+    g->drawText(label, "Sudsword", {.pixelSize = 24, .color = {1, 1, 0, 1}}, {0, 300, 640, 60});
+  }
+};
+
+bool colourNear(const SDL_Surface* s, int x, int y, Rgba want) {
+  const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+  auto near = [](Uint8 a, Uint8 b) { return std::abs(int(a) - int(b)) <= 8; };
+  return near(p[0], want.r) && near(p[1], want.g) && near(p[2], want.b);
+}
+
+std::string pixelAt(const SDL_Surface* s, int x, int y) {
+  const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+  return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+}
+
+TEST_F(RenderTest, AWindowShowsTheWorldScaledWithTheScreenUiOnTop) {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+  writePicture(assets, "Sprites/Test/red", 32, 32, {255, 0, 0, 255});
+  writePicture(assets, "Sprites/Test/green", 16, 16, {0, 255, 0, 255});
+  writePicture(assets, "Sprites/Test/yellow", 32, 32, {255, 255, 0, 255});
+  writePicture(assets, "Sprites/Test/halves", 64, 32, {255, 255, 255, 255}, {0, 0, 0, 255});
+  writePicture(assets, "Sprites/UI/bar", 10, 10, {255, 0, 255, 255});
+  copyFonts(assets);
+  auto w = makeWorld(assets.root(), 640, 360, false);
+  auto& g = *w->system<eng::Graphics>();
+  auto& overlay = w->addSystem(std::make_unique<ScreenOverlay>());
+  overlay.g = &g;
+  addCamera(*w, {0, 0}).backgroundColor = {0, 0, 1, 1};
+  addSprite(*w, "Green", "Sprites/Test/green", 1);  // above the red one drawn after it
+  addSprite(*w, "Red", "Sprites/Test/red", 0);
+  eng::Sprite& yellow = addSprite(*w, "Yellow", "Sprites/Test/yellow");
+  yellow.object().setPosition(eng::Vec3{-4, 2, 0});
+  yellow.pivot = {0, 0};
+  eng::Sprite& halves = addSprite(*w, "Halves", "Sprites/Test/halves");
+  halves.object().setPosition(eng::Vec3{4, -2, 0});
+  halves.object().setLocalRotation({0, 180, 0});
+  std::string dir = std::getenv("SUD_SCREENSHOT_DIR") ? std::getenv("SUD_SCREENSHOT_DIR") : assets.root();
+  std::string shot = dir + "/render_test_window.png";
+  g.requestScreenshot(shot);
+  w->frame(1.0f / 60);
+  SDL_Surface* loaded = IMG_Load(shot.c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_EQ(s->w, 640);
+  // 360 pixels for 10 units: 36 pixels a unit, the camera at the window's centre (320, 180).
+  struct Probe {
+    const char* what;
+    int x, y;
+    Rgba want;
+  };
+  const Probe probes[] = {
+      {"green above red at the centre", 320, 180, {0, 255, 0, 255}},
+      {"red around it", 320 + 13, 180, {255, 0, 0, 255}},
+      {"background", 320 + 60, 180, {0, 0, 255, 255}},
+      {"yellow from its bottom-left pivot", 176 + 18, 72 + 18, {255, 255, 0, 255}},
+      {"mirrored: black on the left", 464 - 18, 252, {0, 0, 0, 255}},
+      {"mirrored: white on the right", 464 + 18, 252, {255, 255, 255, 255}},
+      {"screen picture filled half", 25, 25, {255, 0, 255, 255}},
+      {"its empty half shows the world", 75, 25, {0, 0, 255, 255}},
+  };
+  for (const Probe& p : probes)
+    EXPECT_TRUE(colourNear(s, p.x, p.y, p.want)) << p.what << ": " << pixelAt(s, p.x, p.y);
+  SDL_FreeSurface(s);
+  EXPECT_GE(overlay.label.builds(), 1);
+  w->frame(1.0f / 60);
+  EXPECT_EQ(overlay.label.builds(), 1);  // the same text is not made again
+}
+
+}  // namespace
