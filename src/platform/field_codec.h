@@ -31,7 +31,7 @@ struct FieldError : std::runtime_error {
 // Collects links between objects written as object paths; they are resolved once every
 // object of the scene or template exists. Paths are relative to the root being loaded
 // (a template's root, or the scene's roots), "/Name/Child" looks among the scene's roots,
-// and "." is the root itself.
+// "." is the object that has the field and "./Child" one of its children.
 class LinkContext {
  public:
   using Apply = std::function<void(Object* target)>;
@@ -39,15 +39,17 @@ class LinkContext {
     std::string path;
     Apply apply;
     Object* base = nullptr;     // root the path is relative to; nullptr: the scene's roots
+    Object* owner = nullptr;    // the object whose component has the field ("." and "./x")
     const void* document = nullptr;  // the JsonDocument being read, for messages
     std::string where;          // JSON pointer of the field, for messages
   };
   void defer(std::string path, Apply apply) {
-    pending.push_back({std::move(path), std::move(apply), base, document, where});
+    pending.push_back({std::move(path), std::move(apply), base, owner, document, where});
   }
   std::vector<Pending> pending;
   // Set by the loader while it reads a component's fields.
   Object* base = nullptr;
+  Object* owner = nullptr;
   const void* document = nullptr;
   std::string where;
   World* world = nullptr;

@@ -62,15 +62,19 @@ void HeadlessDriver::apply(const ScriptEvent& e) {
   }
 }
 
-void HeadlessDriver::step() {
+void HeadlessDriver::feedDue() {
   // Events of this frame are fed before it starts, as the window would between frames.
   size_t due = 0;
   while (due < pending_.size() && pending_[due].frame <= frame_) ++due;
   std::vector<ScriptEvent> now(pending_.begin(), pending_.begin() + due);
   pending_.erase(pending_.begin(), pending_.begin() + due);
   for (auto& e : now) apply(e);
-  world_.frame(kFrameSeconds);
   ++frame_;
+}
+
+void HeadlessDriver::step() {
+  feedDue();
+  world_.frame(kFrameSeconds);
 }
 
 void HeadlessDriver::stepFrames(int n) {

@@ -33,6 +33,9 @@ class HeadlessDriver {
   void buttonUp(const std::string& buttonName);
 
   void step();
+  // Feeds the events due on the coming frame and counts it, without running it (a window
+  // run plays a script this way, its loop running the frames).
+  void feedDue();
   void stepFrames(int n);
   void stepSeconds(float seconds);
   // Steps until `done` holds (checked after each frame) or the time runs out; true if done.

@@ -294,6 +294,7 @@ void SceneLoader::applyComponents(Object& o, const JsonDocument& doc, const Poin
     }
     if (cj.contains("enabled")) c->enabled_ = readValue<bool>(doc, cw / "enabled");
     links_->base = base_;
+    links_->owner = &o;
     links_->document = &doc;
     links_->where = cw.to_string();
     try {
@@ -333,7 +334,9 @@ void SceneLoader::resolveLinks(const std::vector<Object*>& sceneRoots) {
   for (auto& p : ctx.pending) {
     Object* target = nullptr;
     bool fromScene = p.base == nullptr || (!p.path.empty() && p.path.front() == '/');
-    if (fromScene) {
+    if (p.path == "." || p.path.rfind("./", 0) == 0) {
+      target = p.path == "." ? p.owner : p.owner->find(p.path.substr(2));
+    } else if (fromScene) {
       target = findAmong(sceneRoots, p.path);
     } else {
       target = (p.path == "." || p.path.empty()) ? p.base : p.base->find(p.path);

@@ -11,6 +11,9 @@
 //    "components": [...],             (fields of the template's root components, or new ones)
 //    "children": [...],               (extra children)
 //    "set": {"Child/Path": {"active": false, "components": [...], ...}}}
+// Links to objects are object paths: "/Name/Child" from the scene's roots, "." the object
+// that has the field, "./Child" its child, and any other path from the template's root
+// (in a template) or the scene's roots (in a scene).
 // A scene file is {"objects": [ ... ]}. Every key is checked: an unknown key, component or
 // field, a missing template, a bad value or a link to no object is a DataError naming the
 // file and line; nothing is skipped silently.
