@@ -324,14 +324,14 @@ TEST_F(UiTest, CodeHandlersRunAfterDataHandlers) {
 }
 
 TEST_F(UiTest, HandlerPathsInATemplateAreRelativeToItsRoot) {
-  assets.write("Prefabs/UI/Panel.json", R"({"name": "Panel", "components": [{"type": "UiRect"},
-    {"type": "Control"}], "children": [)" +
-                                            button("Ok", "", R"(, "onClick": [{"object": ".", "component": "Control",
+  assets.write("Prefabs/UI/Panel.json", R"({"name": "Panel", "components": [{"type": "UiRect"}], "children": [
+    {"name": "Logic", "components": [{"type": "Control"}]},)" +
+                                            button("Ok", "", R"(, "onClick": [{"object": "Logic", "component": "Control",
       "op": "Say", "arg": "ok"}])") + "]}");
   loadCanvas(R"({"template": "Prefabs/UI/Panel"})");
   ui->click(at("/Canvas/Panel/Ok"));
   frames(2);
-  EXPECT_EQ(at("/Canvas/Panel").get<Control>()->calls, (std::vector<std::string>{"Say ok"}));
+  EXPECT_EQ(at("/Canvas/Panel/Logic").get<Control>()->calls, (std::vector<std::string>{"Say ok"}));
 }
 
 TEST_F(UiTest, BadHandlersAreDataErrorsAtLoad) {

@@ -9,9 +9,9 @@
 //
 // A handler in data names an object, one of its components and a by-name operation:
 //   {"object": "/SceneControl", "component": "LevelUIController", "op": "ButtonPauseClick"}
-//   {"object": "../..", "component": "LevelsSceneController", "op": "BtnLevelClick", "arg": 3}
+//   {"object": "/SceneControl", "component": "LevelsSceneController", "op": "BtnLevelClick", "arg": 3}
 // Paths are object paths as everywhere in scene data ("/Name" from the scene's roots,
-// others from the template's root). Object, component, operation and argument are checked
+// "." the button's own object, others from the template's root). Object, component, operation and argument are checked
 // when the scene is loaded; a handler whose object is gone by the time it runs is skipped.
 #pragma once
 

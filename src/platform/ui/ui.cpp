@@ -228,6 +228,7 @@ void Ui::endLostHolds() {
     presses_.erase(presses_.begin() + static_cast<std::ptrdiff_t>(i));
     if (b) b->pointerUp(false);
   }
+  std::erase_if(heldByScript_, [](const auto& h) { return !h.first; });
 }
 
 void Ui::feedDeferredReleases() {
