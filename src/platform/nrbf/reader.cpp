@@ -1,157 +1,21 @@
+// The one parser of the format: a recursive descent over its record types,
+// kept in one file because every record kind can nest inside the others.
 #include "platform/nrbf/reader.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
-#include <cstring>
-#include <optional>
+#include <map>
+#include <string>
+
+#include "platform/nrbf/cursor.h"
 
 namespace eng::nrbf {
 
 namespace {
 
-constexpr int kMaxLengthPrefixBytes = 5;
-constexpr std::uint8_t kLengthMoreBit = 0x80;
-constexpr std::uint8_t kLengthBits = 0x7F;
-constexpr int kBitsPerLengthByte = 7;
 // .NET's longest decimal text is "-0." and 28 digits; leading zeros are allowed.
 constexpr std::size_t kMaxDecimalTextBytes = 64;
 constexpr std::int32_t kMajorVersion = 1;
 constexpr std::int32_t kMinorVersion = 0;
-
-struct CodePoint {
-  char32_t value = 0;
-  std::size_t length = 0;
-};
-
-// One UTF-8 sequence at the start of `s`; nothing for overlong forms,
-// surrogates and values beyond U+10FFFF.
-std::optional<CodePoint> decodeUtf8(std::span<const std::uint8_t> s) {
-  if (s.empty()) {
-    return std::nullopt;
-  }
-  const std::uint8_t lead = s[0];
-  if (lead < 0x80) {
-    return CodePoint{lead, 1};
-  }
-  struct Form {
-    std::uint8_t mask;
-    std::uint8_t pattern;
-    std::size_t length;
-    char32_t smallest;  // below it the form is overlong
-  };
-  constexpr std::array<Form, 3> kForms{{{0xE0, 0xC0, 2, 0x80}, {0xF0, 0xE0, 3, 0x800},
-                                        {0xF8, 0xF0, 4, 0x10000}}};
-  const auto form = std::find_if(kForms.begin(), kForms.end(),
-                                 [&](const Form& f) { return (lead & f.mask) == f.pattern; });
-  if (form == kForms.end()) {
-    return std::nullopt;
-  }
-  const std::size_t length = form->length;
-  const char32_t smallest = form->smallest;
-  char32_t cp = lead & static_cast<std::uint8_t>(~form->mask);
-  if (s.size() < length) {
-    return std::nullopt;
-  }
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((s[k] & 0xC0U) != 0x80U) {
-      return std::nullopt;
-    }
-    cp = (cp << 6U) | (s[k] & 0x3FU);
-  }
-  const bool surrogate = cp >= 0xD800 && cp <= 0xDFFF;
-  if (cp < smallest || cp > 0x10FFFF || surrogate) {
-    return std::nullopt;
-  }
-  return CodePoint{cp, length};
-}
-
-bool isValidUtf8(std::span<const std::uint8_t> s) {
-  while (!s.empty()) {
-    const auto cp = decodeUtf8(s);
-    if (!cp) {
-      return false;
-    }
-    s = s.subspan(cp->length);
-  }
-  return true;
-}
-
-// Bounded little-endian reads over the input; running past the end throws.
-class Cursor {
- public:
-  explicit Cursor(std::span<const std::uint8_t> bytes) : data(bytes) {}
-
-  std::size_t position() const { return pos; }
-  bool atEnd() const { return pos == data.size(); }
-  std::size_t remaining() const { return data.size() - pos; }
-  std::span<const std::uint8_t> rest() const { return data.subspan(pos); }
-
-  [[noreturn]] static void fail(std::size_t at, const std::string& why) { throw FormatError(at, why); }
-
-  std::span<const std::uint8_t> take(std::size_t n, const char* what) {
-    if (n > remaining()) {
-      fail(pos, std::string("the stream ends inside ") + what);
-    }
-    const auto s = data.subspan(pos, n);
-    pos += n;
-    return s;
-  }
-
-  template <class T>
-  T little(const char* what) {
-    const auto s = take(sizeof(T), what);
-    std::array<std::uint8_t, sizeof(T)> raw{};
-    std::copy(s.begin(), s.end(), raw.begin());
-    if constexpr (std::endian::native == std::endian::big) {
-      std::reverse(raw.begin(), raw.end());
-    }
-    T value;
-    std::memcpy(&value, raw.data(), sizeof(T));
-    return value;
-  }
-
-  std::uint8_t byte(const char* what) { return take(1, what)[0]; }
-  std::int32_t int32(const char* what) { return little<std::int32_t>(what); }
-
-  std::string lengthPrefixed(std::size_t maxBytes, const char* what) {
-    const std::size_t start = pos;
-    std::uint32_t length = 0;
-    for (int i = 0;; ++i) {
-      const std::uint8_t b = byte(what);
-      if (i == kMaxLengthPrefixBytes - 1 && b > 0x07) {
-        fail(start, std::string("the length of ") + what + " is beyond 2^31 - 1");
-      }
-      length |= static_cast<std::uint32_t>(b & kLengthBits) << (kBitsPerLengthByte * i);
-      if ((b & kLengthMoreBit) == 0) {
-        break;
-      }
-    }
-    if (length > maxBytes) {
-      fail(start, std::string(what) + " of " + std::to_string(length) +
-                      " bytes is longer than the limit of " + std::to_string(maxBytes));
-    }
-    const auto s = take(length, what);
-    if (!isValidUtf8(s)) {
-      fail(start, std::string(what) + " is not valid UTF-8");
-    }
-    return {s.begin(), s.end()};
-  }
-
-  char32_t utf8Char() {
-    const std::size_t start = pos;
-    const auto cp = decodeUtf8(rest());
-    if (!cp) {
-      fail(start, "a Char value is not one valid UTF-8 character");
-    }
-    pos += cp->length;
-    return cp->value;
-  }
-
- private:
-  std::span<const std::uint8_t> data;
-  std::size_t pos = 0;
-};
 
 bool isKnownPrimitive(std::uint8_t t) {
   return t == 1 || t == 2 || t == 3 || (t >= 5 && t <= 16);
