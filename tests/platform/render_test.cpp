@@ -204,7 +204,7 @@ TEST_F(RenderTest, SpritesAreDrawnBySortingOrderThenByTheOrderFirstShown) {
   eng::Sprite& a = addSprite(*w, "a", "Sprites/Test/dot", 2);
   eng::Sprite& b = addSprite(*w, "b", "Sprites/Test/dot", 0);
   eng::Sprite& c = addSprite(*w, "c", "Sprites/Test/dot", 2);
-  eng::Sprite& d = addSprite(*w, "d", "Sprites/Test/dot", -1);
+  addSprite(*w, "d", "Sprites/Test/dot", -1);
   auto names = [&] {
     std::string out;
     for (eng::Sprite* s : w->system<eng::Graphics>()->spriteDrawList()) out += s->object().name();
@@ -218,7 +218,6 @@ TEST_F(RenderTest, SpritesAreDrawnBySortingOrderThenByTheOrderFirstShown) {
   c.object().setActive(false);
   b.sortingOrder = 5;
   EXPECT_EQ(names(), "dab");
-  (void)d;
 }
 
 TEST_F(RenderTest, MirroringComesFromHalfTurnsNegativeScaleAndFlipX) {

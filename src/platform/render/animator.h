@@ -1,7 +1,8 @@
 // The Animator: named boolean flags and triggers driving a small state machine from data
 // (animation_data.h); each state plays a clip on the sprite or screen image of its own
 // object. Animation runs on game time in the World's animate hook, so it stands still at
-// time scale 0 unless `unscaledTime` is set (a fader that must work while paused).
+// time scale 0 (flags are not acted on either) unless `unscaledTime` is set (a fader that
+// must work while the game is paused).
 //
 // Each frame: the first transition whose conditions hold is taken (transitions from "Any"
 // first, then the current state's, each group in file order; a trigger it needs is used

@@ -40,9 +40,14 @@ Vec2 Camera::screenToWorld(Vec2 windowPixel) const {
           v.top() - windowPixel.y / float(s.height) * v.extents.y * 2};
 }
 
-Vec2 Camera::worldToScreen(Vec2 w) const {
+Rect Camera::drawnViewRect() const { return {object().drawPosition(), viewRect().extents}; }
+
+Vec2 Camera::worldToScreen(Vec2 w) const { return toScreen(w, viewRect()); }
+
+Vec2 Camera::worldToDrawnScreen(Vec2 w) const { return toScreen(w, drawnViewRect()); }
+
+Vec2 Camera::toScreen(Vec2 w, const Rect& v) const {
   PixelSize s = screenOf(world());
-  Rect v = viewRect();
   return {(w.x - v.left()) / (v.extents.x * 2) * float(s.width), (v.top() - w.y) / (v.extents.y * 2) * float(s.height)};
 }
 

@@ -25,6 +25,11 @@ class Camera : public Component {
   // Window pixels (origin top left, y down, as pointer events) to world units and back.
   Vec2 screenToWorld(Vec2 windowPixel) const;
   Vec2 worldToScreen(Vec2 world) const;
+  // The view as drawn this frame: centred on the object's drawPosition(), which differs
+  // from its position only while something sets the camera object's drawOffset (to move
+  // it with the interpolated drawing of a body it follows). Game rules use viewRect().
+  Rect drawnViewRect() const;
+  Vec2 worldToDrawnScreen(Vec2 world) const;
 
   template <class C>
   static void describe(ClassInfo<C>& c) {
@@ -35,6 +40,9 @@ class Camera : public Component {
  protected:
   void onEnable() override;
   void onDisable() override;
+
+ private:
+  Vec2 toScreen(Vec2 world, const Rect& view) const;
 };
 
 }  // namespace eng

@@ -78,7 +78,7 @@ SDL_Texture* Graphics::worldTarget(int w, int h) {
 }
 
 void Graphics::drawWorld(const Camera& camera) {
-  Rect view = camera.viewRect();
+  Rect view = camera.drawnViewRect();
   Vec2 topLeft{view.left(), view.top()};
   Color bg = camera.backgroundColor;
   int tw = std::clamp(static_cast<int>(std::lround(view.extents.x * 2 * kPixelsPerUnit)), 1, kMaxTargetSide);

@@ -23,7 +23,7 @@ TextStyle WorldText::styleFor(const Camera& camera) const {
   return s;
 }
 
-Vec2 WorldText::anchorOnScreen(const Camera& camera) const { return camera.worldToScreen(object().drawPosition()); }
+Vec2 WorldText::anchorOnScreen(const Camera& camera) const { return camera.worldToDrawnScreen(object().drawPosition()); }
 
 void WorldText::onEnable() {
   Graphics* g = world().system<Graphics>();

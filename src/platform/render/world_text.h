@@ -1,7 +1,9 @@
 // A text placed in the world (pop-up numbers, story texts): it moves with its object and
 // the camera, but is drawn at window resolution above the world's pictures so it stays
 // sharp. Anchored at its object's position: centred on it, or starting (left) or ending
-// (right) there, the block's middle at the object's height.
+// (right) there, the block's middle at the object's height. It is drawn upright (rotation
+// and mirroring do not turn it, so a text under a mirrored parent stays readable); the
+// object's y scale scales it.
 #pragma once
 
 #include <cstdint>
