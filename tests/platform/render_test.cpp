@@ -396,6 +396,27 @@ TEST_F(RenderTest, TheLoopReportsFocusSleepsInTheBackgroundAndEndsOnQuit) {
   EXPECT_EQ(frames, 2);
 }
 
+TEST_F(RenderTest, AGamepadPluggedInWalksFiresAndLetsGoWhenPulledOut) {
+  auto w = makeWorld(assets.root());
+  eng::DesktopLoop loop(*w, *w->system<eng::Graphics>());
+  int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                         SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(device, 0) << SDL_GetError();
+  ASSERT_TRUE(loop.runOnce());  // the pad is found and opened
+  SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+  ASSERT_NE(pad, nullptr) << SDL_GetError();
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -30000);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+  ASSERT_TRUE(loop.runOnce());
+  EXPECT_TRUE(w->input.held(eng::Key::A));
+  EXPECT_TRUE(w->input.pressed(eng::Key::E));
+  EXPECT_TRUE(w->input.gamepadInUse);
+  SDL_JoystickDetachVirtual(device);
+  ASSERT_TRUE(loop.runOnce());
+  EXPECT_FALSE(w->input.held(eng::Key::A));
+  EXPECT_FALSE(w->input.held(eng::Key::E));
+}
+
 // --- a real window -------------------------------------------------------------------
 
 // Draws a screen picture on top of the world, as the screen UI does from its own subsystem.

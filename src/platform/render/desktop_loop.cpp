@@ -25,7 +25,10 @@ DesktopLoop::DesktopLoop(World& w, Graphics& g) : world(w), graphics(g), feed(w,
   lastCounter = SDL_GetPerformanceCounter();
 }
 
-DesktopLoop::~DesktopLoop() { SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS); }
+DesktopLoop::~DesktopLoop() {
+  feed.closeGamepads();
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+}
 
 void DesktopLoop::run() {
   while (runOnce()) {

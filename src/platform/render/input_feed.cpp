@@ -39,8 +39,11 @@ constexpr PadBinding kPadButtons[] = {
 
 InputFeed::InputFeed(World& w, Graphics* g) : world(w), graphics(g) {}
 
-InputFeed::~InputFeed() {
+InputFeed::~InputFeed() { closeGamepads(); }
+
+void InputFeed::closeGamepads() {
   for (auto& [id, pad] : pads) SDL_GameControllerClose(pad);
+  pads.clear();
 }
 
 bool InputFeed::handle(const SDL_Event& e) {

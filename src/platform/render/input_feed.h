@@ -45,6 +45,8 @@ class InputFeed {
   // Called with every key change and pointer event as it is fed.
   std::function<void(const FedEvent&)> onEvent;
   size_t gamepadCount() const { return pads.size(); }
+  // Closes the open gamepads (before the gamepad subsystem is shut down).
+  void closeGamepads();
 
  private:
   enum Source : uint8_t { Keyboard = 1, KeyboardAlias = 2, PadButton = 4, PadDpad = 8, PadStick = 16 };
