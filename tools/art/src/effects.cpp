@@ -92,6 +92,39 @@ Image outlined(const Image& image, std::uint8_t colour) {
   return out;
 }
 
+Image smoothDoubled(const Image& image) {
+  Image out(image.width * 2, image.height * 2);
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      std::uint8_t p = image.at(x, y);
+      std::uint8_t up = image.at(x, y - 1), right = image.at(x + 1, y);
+      std::uint8_t left = image.at(x - 1, y), down = image.at(x, y + 1);
+      out.set(2 * x, 2 * y, (left == up && left != down && up != right) ? up : p);
+      out.set(2 * x + 1, 2 * y, (up == right && up != left && right != down) ? right : p);
+      out.set(2 * x, 2 * y + 1, (down == left && down != right && left != up) ? left : p);
+      out.set(2 * x + 1, 2 * y + 1, (right == down && right != up && down != left) ? down : p);
+    }
+  for (const auto& [name, point] : image.points) out.points[name] = {point.x * 2, point.y * 2};
+  return out;
+}
+
+Image thinnedOutline(const Image& image, std::uint8_t colour) {
+  Image out = image;
+  const int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      if (image.at(x, y) != colour) continue;
+      bool touchesClear = false, touchesOther = false;
+      for (int i = 0; i < 4; ++i) {
+        std::uint8_t n = image.at(x + dx[i], y + dy[i]);
+        touchesClear = touchesClear || n == 0;
+        touchesOther = touchesOther || (n != 0 && n != colour);
+      }
+      if (touchesClear && !touchesOther) out.set(x, y, 0);
+    }
+  return out;
+}
+
 BubbleLook bubbleLook(const Palette& palette, bool red, const Origin& at) {
   std::string prefix = red ? "red_bubble_" : "bubble_";
   return {palette.named(prefix + "fill", at), palette.named(prefix + "rim", at),

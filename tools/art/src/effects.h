@@ -22,6 +22,13 @@ Image risen(const Image& image, int percent);
 // A one-pixel line of `colour` round the opaque content (four-neighbour).
 Image outlined(const Image& image, std::uint8_t colour);
 
+// Twice the size with the corners of diagonal edges filled in (the EPX /
+// Scale2x rule), so a big figure made from a small one is not just blocky.
+Image smoothDoubled(const Image& image);
+// Where an outline of `colour` came out two pixels thick, drops its outer
+// layer: pixels of `colour` that touch transparency and nothing but `colour`.
+Image thinnedOutline(const Image& image, std::uint8_t colour);
+
 struct BubbleLook {
   std::uint8_t fill = 0, rim = 0, light = 0, shine = 0;
 };

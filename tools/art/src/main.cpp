@@ -3,6 +3,9 @@
 //
 //   sudsword-art --src assets/art --out build/assets --sheet build/art/contact_sheet.png
 //                [--manifest FILE] [--stamp FILE]
+//
+// Next to the sheet it leaves index.txt (every sprite with its size) and the
+// manifest of written files.
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -45,7 +48,11 @@ int main(int argc, char** argv) {
                                                          "manifest.txt").string()
                                                        : std::string();
     if (!manifest.empty()) art::updateManifest(manifest, options["--out"], written);
-    if (options.count("--sheet")) art::writeContactSheet(built, sources.palette, options["--sheet"]);
+    if (options.count("--sheet")) {
+      art::writeContactSheet(built, sources.palette, options["--sheet"]);
+      std::filesystem::path index = std::filesystem::path(options["--sheet"]).parent_path() / "index.txt";
+      std::ofstream(index) << art::spriteIndex(built);
+    }
     if (options.count("--stamp")) touch(options["--stamp"]);
     auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::cout << "art: " << built.sprites.size() << " sprites, " << built.animations.size() << " animations, "

@@ -64,6 +64,13 @@ std::string clipsJson(const std::vector<Clip>& clips) {
   return out.str();
 }
 
+std::string spriteIndex(const ArtSet& art) {
+  std::string text;
+  for (const auto& [name, image] : art.sprites)
+    text += name + " " + std::to_string(image.width) + "x" + std::to_string(image.height) + "\n";
+  return text;
+}
+
 Written writeArt(const ArtSet& art, const Palette& palette, const std::string& outFolder) {
   Written written;
   fs::path root(outFolder);

@@ -17,6 +17,9 @@ void writePng(const std::string& path, int width, int height, const std::vector<
 // {"clips": {"Walk": {"frames": [...], "fps": 8, "loop": true}, ...}}
 std::string clipsJson(const std::vector<Clip>& clips);
 
+// One line per sprite: "<resource path> <width>x<height>", in path order.
+std::string spriteIndex(const ArtSet& art);
+
 struct Written {
   std::vector<std::string> files;  // relative to the output folder
   std::size_t bytes = 0;

@@ -1,5 +1,7 @@
 // Commands that replace the whole picture with a derived one: mirrored,
 // turned, greyed, flattened, lying, rising, outlined, bubbled, scaled, cut.
+#include <algorithm>
+
 #include "command_table.h"
 #include "effects.h"
 #include "transform.h"
@@ -51,7 +53,8 @@ void rise(Args& args, Canvas& c, const Palette&, const ImageSource&) { c.image =
 
 void bubble(Args& args, Canvas& c, const Palette& palette, const ImageSource&) {
   bool red = args.flag("red");
-  int diameter = args.more() ? args.integer("diameter") : 0;
+  int smallest = args.intOption("min", 0);
+  int diameter = args.more() ? args.integer("diameter") : std::max(smallest, bubbleDiameterFor(c.image));
   c.image = bubbled(c.image, bubbleLook(palette, red, args.origin()), diameter);
 }
 
@@ -76,6 +79,12 @@ void drop(Args&, Canvas& c, const Palette&, const ImageSource&) {
 void overturn(Args& args, Canvas& c, const Palette& palette, const ImageSource& images) {
   c.image = flipY(c.image);
   drop(args, c, palette, images);
+}
+
+void smooth2x(Args&, Canvas& c, const Palette&, const ImageSource&) { c.image = smoothDoubled(c.image); }
+
+void thinoutline(Args& args, Canvas& c, const Palette&, const ImageSource&) {
+  c.image = thinnedOutline(c.image, args.colour("outline colour"));
 }
 
 void canvas(Args& args, Canvas& c, const Palette&, const ImageSource&) {
@@ -106,6 +115,8 @@ void addPictureCommands(HandlerTable& table) {
   table["canvas"] = canvas;
   table["drop"] = drop;
   table["overturn"] = overturn;
+  table["smooth2x"] = smooth2x;
+  table["thinoutline"] = thinoutline;
 }
 
 }  // namespace art

@@ -22,14 +22,32 @@ constexpr std::uint8_t kCheckLight[4] = {120, 120, 128, 255};
 constexpr std::uint8_t kCheckDark[4] = {96, 96, 104, 255};
 constexpr std::uint8_t kLabelColour[4] = {230, 230, 230, 255};
 constexpr std::uint8_t kHeadingColour[4] = {255, 210, 90, 255};
-// The sheet is large and only for people: light compression keeps the build fast.
-constexpr int kSheetCompression = 2;
+// The sheet is large and only for people: one fixed row filter (instead of
+// trying all five per row) and the lightest compression keep the build fast.
+constexpr int kSheetCompression = 1;
+constexpr int kSheetRowFilter = 1;  // "sub": suits long runs of one colour
+
+// Pictures larger than this are shown reduced, so that whole backgrounds do
+// not crowd out the sprites.
+constexpr int kLargestShown = 330;
 
 struct Cell {
   const std::string* name;
   const Image* image;
   int x = 0, y = 0, width = 0;
+  int shrink = 1;  // shown at 1/shrink of its size
 };
+
+int shrinkFor(const Image& image) {
+  int shrink = 1;
+  while (std::max(image.width, image.height) / shrink > kLargestShown) shrink *= 2;
+  return shrink;
+}
+
+std::string labelFor(const std::string& name, int shrink) {
+  std::string file = name.substr(name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1);
+  return shrink == 1 ? file : file + " (1/" + std::to_string(shrink) + ")";
+}
 
 struct Heading {
   std::string text;
@@ -72,20 +90,23 @@ class Sheet {
     }
   }
 
-  void picture(const Image& image, const Palette& palette, int left, int top) {
-    for (int y = 0; y < image.height; ++y)
-      for (int x = 0; x < image.width; ++x) {
+  void picture(const Image& image, const Palette& palette, int left, int top, int shrink) {
+    for (int y = 0; y < image.height / shrink; ++y)
+      for (int x = 0; x < image.width / shrink; ++x) {
         bool light = ((x / kChecker) + (y / kChecker)) % 2 == 0;
         setPixel(left + x, top + y, light ? kCheckLight : kCheckDark);
-        blend(left + x, top + y, palette.entry(image.at(x, y)).colour);
+        blend(left + x, top + y, palette.entry(image.at(x * shrink, y * shrink)).colour);
       }
   }
 
   void save(const std::string& path) const {
-    int previous = stbi_write_png_compression_level;
+    int previousLevel = stbi_write_png_compression_level;
+    int previousFilter = stbi_write_force_png_filter;
     stbi_write_png_compression_level = kSheetCompression;
+    stbi_write_force_png_filter = kSheetRowFilter;
     writePng(path, width, height, rgba);
-    stbi_write_png_compression_level = previous;
+    stbi_write_png_compression_level = previousLevel;
+    stbi_write_force_png_filter = previousFilter;
   }
 
  private:
@@ -96,11 +117,6 @@ class Sheet {
 std::string folderOf(const std::string& name) {
   auto slash = name.rfind('/');
   return slash == std::string::npos ? std::string() : name.substr(0, slash);
-}
-
-std::string fileOf(const std::string& name) {
-  auto slash = name.rfind('/');
-  return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
 int labelWidth(const std::string& text) {
@@ -120,7 +136,9 @@ int layout(const ArtSet& art, std::vector<Cell>& cells, std::vector<Heading>& he
   for (const auto& [namePtr, imagePtr] : order) {
     const std::string& name = *namePtr;
     const Image& image = *imagePtr;
-    int cellWidth = std::max(image.width, labelWidth(fileOf(name)));
+    int shrink = shrinkFor(image);
+    int shownWidth = image.width / shrink, shownHeight = image.height / shrink;
+    int cellWidth = std::max(shownWidth, labelWidth(labelFor(name, shrink)));
     if (folderOf(name) != folder) {
       folder = folderOf(name);
       y += rowHeight + (headings.empty() ? 0 : kGap);
@@ -134,9 +152,9 @@ int layout(const ArtSet& art, std::vector<Cell>& cells, std::vector<Heading>& he
       y += rowHeight + kGap;
       rowHeight = 0;
     }
-    cells.push_back({&name, &image, x, y, cellWidth});
+    cells.push_back({&name, &image, x, y, cellWidth, shrink});
     x += cellWidth + kGap;
-    rowHeight = std::max(rowHeight, image.height + kLabelHeight);
+    rowHeight = std::max(rowHeight, shownHeight + kLabelHeight);
   }
   return y + rowHeight + kGap;
 }
@@ -150,8 +168,8 @@ void writeContactSheet(const ArtSet& art, const Palette& palette, const std::str
   Sheet sheet(kSheetWidth, height);
   for (const Heading& heading : headings) sheet.text(kGap, heading.y + 3, heading.text, kHeadingColour);
   for (const Cell& cell : cells) {
-    sheet.picture(*cell.image, palette, cell.x, cell.y);
-    sheet.text(cell.x, cell.y + cell.image->height + 1, fileOf(*cell.name), kLabelColour);
+    sheet.picture(*cell.image, palette, cell.x, cell.y, cell.shrink);
+    sheet.text(cell.x, cell.y + cell.image->height / cell.shrink + 1, labelFor(*cell.name, cell.shrink), kLabelColour);
   }
   sheet.save(path);
 }

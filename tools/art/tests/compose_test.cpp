@@ -118,6 +118,11 @@ TEST(Bubbled, RedBubbleUsesTheRedColoursAndAFixedDiameter) {
   EXPECT_EQ(bubble.at(4, 10), colour('^'));
 }
 
+TEST(Bubbled, FittedBubbleIsNeverSmallerThanTheMinimum) {
+  ArtSet art = build(std::string(kFigure) + "image Sprites/X/B from Sprites/X/Idle | bubble min=20\n");
+  EXPECT_EQ(art.sprites.at("Sprites/X/B").width, 20);
+}
+
 TEST(Bubbled, BigFigureGetsABigBubble) {
   ArtSet art = build(
       "part big\nRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR\nRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR\nend\n"
