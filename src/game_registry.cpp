@@ -4,4 +4,8 @@
 
 void registerGameComponents(eng::Registry& registry) {
   registry.add<GameData>("GameData");
+  registerHeroComponents(registry);
+  registerBubbleComponents(registry);
+  registerLevelComponents(registry);
+  registerLevelLoaderComponents(registry);
 }

@@ -4,3 +4,9 @@
 #include "platform/registry.h"
 
 void registerGameComponents(eng::Registry& registry);
+
+// One registration function per group of components; each lives beside its group.
+void registerHeroComponents(eng::Registry& registry);
+void registerBubbleComponents(eng::Registry& registry);
+void registerLevelComponents(eng::Registry& registry);
+void registerLevelLoaderComponents(eng::Registry& registry);
