@@ -166,6 +166,14 @@ TEST_F(AudioTest, VolumesAreClamped) {
   EXPECT_EQ(s.volume(), 1);
   s.setVolume(-1);
   EXPECT_EQ(s.volume(), 0);
+  // A fade out in steps of 0.1 from 0.5 ends after five steps, float rounding or not.
+  s.setVolume(0.5f);
+  int steps = 0;
+  while (s.volume() > 0 && steps < 10) {
+    s.setVolume(s.volume() - 0.1f);
+    ++steps;
+  }
+  EXPECT_EQ(steps, 5);
   audio->setVolume(2);
   EXPECT_EQ(audio->volume(), 1);
   audio->setVolume(0);

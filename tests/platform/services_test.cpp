@@ -219,7 +219,8 @@ TEST_P(AdsVideo, FinishesWhenTheCountdownRunsOutAlsoAtTimeScaleZero) {
   EXPECT_FALSE(ads->showing());
   EXPECT_EQ(heard.events.size(), 1u);  // told in the next frame
   frames(1);
-  EXPECT_EQ(heard.events.back(), "finished rewardedVideo Finished");
+  EXPECT_EQ(heard.events, (std::vector<std::string>{"started rewardedVideo", "finished rewardedVideo Finished",
+                                                    "ready rewardedVideo"}));
   EXPECT_EQ(world.time.timeScale, 0);
   EXPECT_EQ(world.find("AdsOverlay"), nullptr);
   EXPECT_TRUE(ads->isReady(kPlacement));
@@ -245,7 +246,8 @@ TEST_F(AdsTest, SkipEndsTheVideoOnlyOnceItIsOffered) {
   ads->skip();
   EXPECT_FALSE(ads->showing());
   frames(1);
-  EXPECT_EQ(heard.events, (std::vector<std::string>{"started rewardedVideo", "finished rewardedVideo Skipped"}));
+  EXPECT_EQ(heard.events, (std::vector<std::string>{"started rewardedVideo", "finished rewardedVideo Skipped",
+                                                    "ready rewardedVideo"}));
 }
 
 TEST_F(AdsTest, RemovedAndDestroyedListenersHearNothing) {
@@ -297,7 +299,7 @@ TEST_F(AdsTest, TheOverlayTakesEveryTouchAndItsSkipButtonWorks) {
   ui->click(*ads->overlay()->skipButton());
   frames(3);
   EXPECT_FALSE(ads->showing());
-  EXPECT_EQ(heard.events.back(), "finished rewardedVideo Skipped");
+  EXPECT_EQ(heard.events.at(1), "finished rewardedVideo Skipped");
   EXPECT_EQ(clicks, 1);
   ui->click(button);
   frames(3);

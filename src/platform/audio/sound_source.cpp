@@ -9,6 +9,20 @@
 
 namespace eng {
 
+namespace {
+// Volumes this close to 0 or 1 are 0 or 1 (-100 dB is silence anyway), so that fades in
+// steps of 0.1 or 0.05 land exactly on their ends despite float rounding: 0.5 faded out
+// by 0.1 reaches 0 in five steps, not in a sixth after a residue of 7e-9.
+constexpr float kVolumeSnap = 1e-5f;
+
+float snapVolume(float v) {
+  v = std::clamp(v, 0.0f, 1.0f);
+  if (v < kVolumeSnap) return 0;
+  if (v > 1 - kVolumeSnap) return 1;
+  return v;
+}
+}  // namespace
+
 void registerAudioComponents(Registry& registry) { registry.add<SoundSource>("SoundSource"); }
 
 Audio& SoundSource::audio() const {
@@ -47,7 +61,7 @@ void SoundSource::setTime(float seconds) {
 }
 
 void SoundSource::setVolume(float v) {
-  volume_ = std::clamp(v, 0.0f, 1.0f);
+  volume_ = snapVolume(v);
   if (voice_) audio().mixer().setVolume(*voice_, volume_);
 }
 

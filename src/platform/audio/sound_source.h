@@ -39,7 +39,7 @@ class SoundSource : public Component {
   // clamped to the clip.
   void setTime(float seconds);
   float volume() const { return std::clamp(volume_, 0.0f, 1.0f); }
-  // 0..1 (clamped), heard at once.
+  // 0..1 (clamped; within 1e-5 of an end it is that end), heard at once.
   void setVolume(float v);
   // The clip's length in seconds; 0 without a clip.
   float clipLength() const;

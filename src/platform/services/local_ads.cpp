@@ -71,6 +71,8 @@ void LocalAdsService::skip() {
 
 void LocalAdsService::end(AdResult result) {
   listeners_.queueFinished(frame(), showing_, result);
+  // The next video is ready at once, and listeners hear so as from a real service.
+  listeners_.queueReady(frame(), showing_);
   showing_.clear();
   elapsed_ = 0;
   overlay_.reset();

@@ -9,7 +9,8 @@
 //   out, Skipped when Skip is pressed. Showing while not initialised, warming up, already
 //   showing, or for an unknown placement ends Failed at once (with an error message).
 // - The video runs on real time, so it plays while the game stands still at time scale 0
-//   (the market); the service never changes the time scale: the game decides.
+//   (the market); the service never changes the time scale: the game decides. Once it
+//   has ended the placement is ready again (listeners hear ready after the result).
 // - Listeners hear each event in the input phase of the frame after it.
 //
 // Install:  world.addSystem(std::make_unique<eng::LocalAdsService>(world,
