@@ -1,0 +1,363 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <box2d/box2d.h>
+
+#include "platform/object.h"
+#include "platform/physics/body.h"
+#include "platform/physics/collider.h"
+
+namespace eng {
+
+namespace {
+
+// A contact supports a body when its normal points up towards the body at least this
+// much (surfaces up to 60 degrees steep).
+constexpr float kSupportNormalY = 0.5f;
+// Collider placements closer than this to the ones their shapes were made for are kept,
+// so rounding on a turning body does not rebuild its shapes every step.
+constexpr float kFrameTolerance = 1e-5f;
+
+b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
+
+struct WakeQuery : b2QueryCallback {
+  bool ReportFixture(b2Fixture* f) override {
+    f->GetBody()->SetAwake(true);
+    return true;
+  }
+};
+
+// Wakes the bodies touching `b` or overlapping its shapes. Box2D wakes nobody when a shape
+// is removed or a static body moves, so a sleeping body would float where its support was
+// or miss a trigger that moved onto it.
+void wakeAround(b2World& w, b2Body& b) {
+  for (b2ContactEdge* e = b.GetContactList(); e; e = e->next) e->other->SetAwake(true);
+  WakeQuery q;
+  for (b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext())
+    for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) w.QueryAABB(&q, f->GetAABB(i));
+}
+
+bool restsOnSomething(b2Body& b) {
+  for (b2ContactEdge* e = b.GetContactList(); e; e = e->next) {
+    b2Contact& c = *e->contact;
+    if (!c.IsTouching() || !c.IsEnabled() || c.GetFixtureA()->IsSensor() || c.GetFixtureB()->IsSensor()) continue;
+    b2WorldManifold m;
+    c.GetWorldManifold(&m);
+    // The normal points from fixture A to fixture B; turn it to point at this body.
+    float up = c.GetFixtureB()->GetBody() == &b ? m.normal.y : -m.normal.y;
+    if (up > kSupportNormalY) return true;
+  }
+  return false;
+}
+
+bool sameFrame(const Affine& x, const Affine& y) {
+  return std::fabs(x.a - y.a) < kFrameTolerance && std::fabs(x.b - y.b) < kFrameTolerance &&
+         std::fabs(x.c - y.c) < kFrameTolerance && std::fabs(x.d - y.d) < kFrameTolerance &&
+         std::fabs(x.tx - y.tx) < kFrameTolerance && std::fabs(x.ty - y.ty) < kFrameTolerance;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(World& w) : world(w), events(w), b2(toB2(kGravity)) {
+  b2.SetContactListener(&events);
+  b2.SetContactFilter(&events);
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::ignore(Collider& a, Collider& b, bool on) {
+  events.ignore(a, b, on);
+  // Refiltering drops a touching pair at the next step (with end events) or lets Box2D
+  // find the pair again.
+  for (Collider* c : {&a, &b})
+    if (c->fixture) {
+      c->fixture->Refilter();
+      c->link->body->SetAwake(true);
+    }
+}
+
+bool PhysicsWorld::ignored(const Collider& a, const Collider& b) const { return events.ignored(a, b); }
+
+// --- bodies and colliders joining and leaving ----------------------------------------------
+
+BodyLink& PhysicsWorld::makeLink(Object& o, Body* owner) {
+  auto link = std::make_unique<BodyLink>();
+  BodyLink& l = *link;
+  l.object = &o;
+  l.owner = owner;
+  Pose p = poseOf(o);
+  b2BodyDef def;
+  if (owner) owner->describeTo(def);
+  def.position = toB2(p.position);
+  def.angle = p.angle * kDegToRad;
+  def.userData.pointer = reinterpret_cast<uintptr_t>(&l);
+  l.body = b2.CreateBody(&def);
+  l.written = p;
+  l.writtenRadians = def.angle;
+  l.before = p.position;
+  l.index = links.size();
+  links.push_back(std::move(link));
+  return l;
+}
+
+void PhysicsWorld::destroyLink(BodyLink& l) {
+  // Box2D reports the end of the body's contacts here; the events are queued.
+  b2.DestroyBody(l.body);
+  size_t i = l.index;
+  if (i + 1 != links.size()) {
+    links[i] = std::move(links.back());
+    links[i]->index = i;
+  }
+  links.pop_back();
+}
+
+void PhysicsWorld::addBody(Body& b) {
+  BodyLink& l = makeLink(b.object(), &b);
+  b.link = &l;
+  b.applied = b.fields();
+  b.frozenAt = l.written.position;
+  b.pendingVelocity = {};
+  b.pendingAngularVelocity = 0;
+  b.holdFrozenVelocity();
+  // Colliders below that were waiting for this body, or stood still on their own, or moved
+  // with a body further up, now move with it.
+  std::vector<Collider*> found;
+  b.object().getAllInChildren<Collider>(found);
+  for (Collider* c : found)
+    if (c->running() && c->physics && c->attachedBody() == &b) attach(*c, l);
+  b.applyMass();
+}
+
+void PhysicsWorld::removeBody(Body& b) {
+  if (!b.link) return;
+  BodyLink& l = *b.link;
+  Object& o = *l.object;
+  wakeAround(b2, *l.body);
+  std::vector<Collider*> attached = l.colliders;
+  destroyLink(l);
+  // The colliders wait, shapeless, until the body runs again.
+  for (Collider* c : attached) {
+    c->fixture = nullptr;
+    c->link = nullptr;
+  }
+  b.link = nullptr;
+  b.moveTarget.reset();
+  b.resting = false;
+  o.drawOffset = {};
+}
+
+void PhysicsWorld::addCollider(Collider& c) {
+  c.index = colliders.size();
+  colliders.push_back(&c);
+  if (Body* b = c.attachedBody()) {
+    if (b->link) attach(c, *b->link);
+  } else {
+    attach(c, makeLink(c.object(), nullptr));
+  }
+}
+
+void PhysicsWorld::removeCollider(Collider& c) {
+  detach(c);
+  size_t i = c.index;
+  if (i < colliders.size() && colliders[i] == &c) {
+    colliders[i] = colliders.back();
+    colliders[i]->index = i;
+    colliders.pop_back();
+  }
+}
+
+void PhysicsWorld::forgetCollider(const Collider& c) { events.forget(c); }
+
+void PhysicsWorld::attach(Collider& c, BodyLink& l) {
+  if (c.link == &l) return;
+  detach(c);
+  createFixture(c, l);
+  if (l.owner) l.owner->applyMass();
+}
+
+void PhysicsWorld::detach(Collider& c) {
+  if (!c.link) return;
+  BodyLink& l = *c.link;
+  destroyFixture(c);
+  c.link = nullptr;
+  if (l.owner) {
+    l.owner->applyMass();
+  } else {
+    destroyLink(l);  // the collider's own static body
+  }
+}
+
+void PhysicsWorld::createFixture(Collider& c, BodyLink& l) {
+  Affine frame = shapeFrame(c.object(), *l.object, poseOf(*l.object));
+  b2PolygonShape box;
+  b2CircleShape circle;
+  b2Shape& shape = c.shapeType() == b2Shape::e_circle ? static_cast<b2Shape&>(circle) : box;
+  c.layOut(shape, frame);
+  b2FixtureDef def;
+  def.shape = &shape;
+  def.friction = c.friction;
+  def.restitution = c.bounciness;
+  def.density = c.isTrigger ? 0.0f : c.density;  // a trigger area weighs nothing
+  def.isSensor = c.isTrigger;
+  def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+  c.fixture = l.body->CreateFixture(&def);
+  c.link = &l;
+  c.builtFrame = frame;
+  c.builtGeometry = c.geometry();
+  l.colliders.push_back(&c);
+}
+
+void PhysicsWorld::destroyFixture(Collider& c) {
+  if (!c.fixture) return;
+  BodyLink& l = *c.link;
+  wakeAround(b2, *l.body);
+  // Box2D reports the end of the shape's contacts here; the events are queued.
+  l.body->DestroyFixture(c.fixture);
+  c.fixture = nullptr;
+  l.colliders.erase(std::remove(l.colliders.begin(), l.colliders.end(), &c), l.colliders.end());
+}
+
+void PhysicsWorld::layerChanged(World&, Object& o) {
+  for (auto& comp : o.components()) {
+    auto* c = dynamic_cast<Collider*>(comp.get());
+    if (!c || !c->fixture) continue;
+    c->fixture->Refilter();
+    c->link->body->SetAwake(true);
+  }
+}
+
+// --- the step ------------------------------------------------------------------------------
+
+void PhysicsWorld::physicsStep(World&, float dt) {
+  for (auto& l : links) prepare(*l, dt);
+  for (Collider* c : colliders)
+    if (c->fixture) refreshCollider(*c);
+  for (auto& l : links)
+    if (l->shapesChanged) {
+      l->shapesChanged = false;
+      if (l->owner) l->owner->applyMass();
+      // Moving a body in place is how Box2D refits its shapes' bounds.
+      l->body->SetTransform(l->body->GetPosition(), l->body->GetAngle());
+      wakeAround(b2, *l->body);
+    }
+  findNewContacts();
+  b2.Step(dt, kVelocityIterations, kPositionIterations);
+  for (auto& l : links)
+    if (l->body->GetType() != b2_staticBody) finish(*l);
+}
+
+void PhysicsWorld::afterPhysicsStep(World&) { events.dispatch(); }
+
+void PhysicsWorld::prepare(BodyLink& l, float dt) {
+  if (l.owner) l.owner->applyFields();
+  Pose now = poseOf(*l.object);
+  if (!(now == l.written)) teleport(l, now);
+  l.before = l.written.position;
+  Body* b = l.owner;
+  if (!b) return;
+  b->holdFrozenVelocity();
+  if (b->moveTarget) {
+    b2Vec2 v = l.body->GetLinearVelocity();
+    b->velocityBeforeMove = {v.x, v.y};
+    Vec2 to = (*b->moveTarget - Vec2{l.body->GetPosition().x, l.body->GetPosition().y}) * (1.0f / dt);
+    l.body->SetLinearVelocity(toB2(to));
+  }
+}
+
+void PhysicsWorld::teleport(BodyLink& l, const Pose& to) {
+  float radians = to.angle * kDegToRad;
+  l.body->SetTransform(toB2(to.position), radians);
+  l.written = to;
+  l.writtenRadians = radians;
+  l.before = to.position;
+  if (l.owner) l.owner->frozenAt = to.position;
+  l.body->SetAwake(true);
+  wakeAround(b2, *l.body);
+}
+
+void PhysicsWorld::refreshCollider(Collider& c) {
+  BodyLink& l = *c.link;
+  b2Fixture& f = *c.fixture;
+  if (c.isTrigger != f.IsSensor()) {
+    // A shape turning into a trigger (or back) ends its contacts and starts anew.
+    destroyFixture(c);
+    createFixture(c, l);
+    l.shapesChanged = true;
+    return;
+  }
+  Affine frame = shapeFrame(c.object(), *l.object, l.written);
+  if (!sameFrame(frame, c.builtFrame) || c.geometry() != c.builtGeometry) {
+    // Reshaped in place (a box keeps its four corners), so touching pairs stay touching
+    // instead of ending and beginning again when an object turns round.
+    c.layOut(*f.GetShape(), frame);
+    c.builtFrame = frame;
+    c.builtGeometry = c.geometry();
+    l.shapesChanged = true;
+  }
+  if (f.GetFriction() != c.friction || f.GetRestitution() != c.bounciness) {
+    f.SetFriction(c.friction);
+    f.SetRestitution(c.bounciness);
+    for (b2ContactEdge* e = l.body->GetContactList(); e; e = e->next)
+      if (e->contact->GetFixtureA() == &f || e->contact->GetFixtureB() == &f) {
+        e->contact->ResetFriction();
+        e->contact->ResetRestitution();
+      }
+  }
+  float density = c.isTrigger ? 0.0f : c.density;
+  if (f.GetDensity() != density) {
+    f.SetDensity(density);
+    l.shapesChanged = true;
+  }
+}
+
+void PhysicsWorld::finish(BodyLink& l) {
+  if (Body* b = l.owner) {
+    b->holdFrozenPosition();
+    if (b->moveTarget) {
+      if (l.body->GetType() == b2_kinematicBody) l.body->SetTransform(toB2(*b->moveTarget), l.body->GetAngle());
+      l.body->SetLinearVelocity(toB2(b->velocityBeforeMove));
+      b->moveTarget.reset();
+    }
+    // Applied where velocity() is read rather than written to Box2D, because setting a
+    // velocity would restart the body's count towards sleep.
+    float vy = l.body->GetLinearVelocity().y;
+    b->resting = l.body->GetType() == b2_dynamicBody && std::fabs(vy) < Body::kRestingSpeed &&
+                 (vy == 0 || restsOnSomething(*l.body));
+  }
+  writeBack(l);
+}
+
+void PhysicsWorld::writeBack(BodyLink& l) {
+  b2Vec2 p = l.body->GetPosition();
+  float radians = l.body->GetAngle();
+  // An unchanged angle keeps the degrees it came from, so z rotation does not creep.
+  Pose to{{p.x, p.y}, radians == l.writtenRadians ? l.written.angle : radians / kDegToRad};
+  if (to == l.written) return;
+  setPose(*l.object, to);
+  l.writtenRadians = radians;
+  // A child's transform is stored relative to its parent; keep what reads back.
+  l.written = l.object->parent() ? poseOf(*l.object) : to;
+}
+
+void PhysicsWorld::animate(World&) {
+  float behind = 1.0f - world.time.stepAlpha;
+  for (auto& lp : links) {
+    BodyLink& l = *lp;
+    if (!l.owner || l.body->GetType() == b2_staticBody) continue;
+    Object& o = *l.object;
+    // Drawn between the last two steps, unless game code has moved it since the step.
+    bool smooth = l.owner->interpolate && poseOf(o).position == l.written.position;
+    o.drawOffset = smooth ? (l.before - l.written.position) * behind : Vec2{};
+  }
+}
+
+void PhysicsWorld::findNewContacts() {
+  // Box2D pairs up moved or refiltered shapes only at the end of a step, so contacts of a
+  // teleported body or a changed layer would begin one step late. Its contact manager is
+  // reachable only as const; pairing now is what the next step would do first anyway.
+  const_cast<b2ContactManager&>(b2.GetContactManager()).FindNewContacts();
+}
+
+}  // namespace eng
