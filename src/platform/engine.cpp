@@ -66,9 +66,10 @@ class Recording {
     Ui* ui = world_.system<Ui>();
     if (!ui) return;
     if (p.phase == PointerPhase::Down) {
-      if (Object* hit = ui->hitTest(p.screen)) {
-        down_[p.finger] = hit->name();
-        recorder_.buttonDown(frame, hit->name());
+      // The button the touch reached, not the picture or caption on it.
+      if (Button* hit = ui->buttonAt(p.screen)) {
+        down_[p.finger] = hit->object().name();
+        recorder_.buttonDown(frame, hit->object().name());
       }
     } else if (p.phase == PointerPhase::Up) {
       auto it = down_.find(p.finger);

@@ -42,9 +42,17 @@ class LinkContext {
     Object* owner = nullptr;    // the object whose component has the field ("." and "./x")
     const void* document = nullptr;  // the JsonDocument being read, for messages
     std::string where;          // JSON pointer of the field, for messages
+    const void* field = nullptr;  // the value the link will be written into
   };
-  void defer(std::string path, Apply apply) {
-    pending.push_back({std::move(path), std::move(apply), base, owner, document, where});
+  // A link to write into `field` once its target exists; a later value for the same field
+  // (an instance overriding its template) replaces the earlier link.
+  void defer(std::string path, Apply apply, const void* field) {
+    cancel(field);
+    pending.push_back({std::move(path), std::move(apply), base, owner, document, where, field});
+  }
+  void cancel(const void* field) {
+    if (!field) return;
+    std::erase_if(pending, [field](const Pending& p) { return p.field == field; });
   }
   std::vector<Pending> pending;
   // Set by the loader while it reads a component's fields.
@@ -132,6 +140,8 @@ template <class T>
 struct FieldCodec<std::vector<T>> {
   static void read(const nlohmann::json& j, std::vector<T>& v, LinkContext& ctx) {
     if (!j.is_array()) throw FieldError("expected an array, got " + std::string(j.type_name()));
+    // Links still waiting to be written into the old elements must not outlive them.
+    for (auto& e : v) ctx.cancel(&e);
     v.clear();
     v.resize(j.size());
     for (size_t i = 0; i < j.size(); ++i) FieldCodec<T>::read(j[i], v[i], ctx);
@@ -151,16 +161,23 @@ T* componentOfLinkTarget(Object* target, const std::string& path);
 template <class T>
 struct FieldCodec<Ref<T>> {
   static void read(const nlohmann::json& j, Ref<T>& v, LinkContext& ctx) {
-    if (j.is_null()) { v.reset(); return; }
+    if (j.is_null()) {
+      ctx.cancel(&v);
+      v.reset();
+      return;
+    }
     if (!j.is_string()) throw FieldError("expected an object path, got " + j.dump());
     std::string path = j.get<std::string>();
-    ctx.defer(path, [&v, path](Object* target) {
-      if constexpr (std::is_same_v<T, Object>) {
-        v = target;
-      } else {
-        v = componentOfLinkTarget<T>(target, path);
-      }
-    });
+    ctx.defer(
+        path,
+        [&v, path](Object* target) {
+          if constexpr (std::is_same_v<T, Object>) {
+            v = target;
+          } else {
+            v = componentOfLinkTarget<T>(target, path);
+          }
+        },
+        &v);
   }
   static nlohmann::json write(const Ref<T>& v);
 };

@@ -45,7 +45,7 @@ void FieldCodec<UiHandler>::read(const nlohmann::json& j, UiHandler& v, LinkCont
     if (!target->componentByType(component))
       throw FieldError("the handler's object '" + path + "' has no " + component);
     *slot = target;
-  });
+  }, h.target.get());
   v = std::move(h);
 }
 
