@@ -1,6 +1,7 @@
 // Drawing: camera conversions at several window sizes, sprite bounds and picture names,
-// drawing order, mirroring, missing pictures, screen draws headless, and (under a real or
-// virtual display) a drawn frame read back from a screenshot.
+// drawing order, mirroring, missing pictures, screen draws headless, keys, touches and
+// gamepads, the loop's focus and background handling, and a drawn frame read back from a
+// screenshot (on the display if there is one, else in SDL's dummy video driver).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -441,7 +442,15 @@ std::string pixelAt(const SDL_Surface* s, int x, int y) {
 }
 
 TEST_F(RenderTest, AWindowShowsTheWorldScaledWithTheScreenUiOnTop) {
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+  // Without a display SDL's dummy video driver still draws, in software, into memory.
+  bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+  if (noDisplay) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  struct HintReset {
+    bool on;
+    ~HintReset() {
+      if (on) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    }
+  } reset{noDisplay};
   writePicture(assets, "Sprites/Test/red", 32, 32, {255, 0, 0, 255});
   writePicture(assets, "Sprites/Test/green", 16, 16, {0, 255, 0, 255});
   writePicture(assets, "Sprites/Test/yellow", 32, 32, {255, 255, 0, 255});
