@@ -143,7 +143,7 @@ class Graphics : public Subsystem {
   void drawWorldTexts(const Camera& camera);
   void presentWorldTarget(int targetW, int targetH);
   SDL_Texture* worldTarget(int w, int h);
-  void drawFilled(SDL_Texture* tex, const Picture& p, PixelRect dest, const PictureDraw& how);
+  void drawFilled(SDL_Texture* tex, PixelRect dest, const PictureDraw& how);
   void saveScreenshot();
 
   World& world_;

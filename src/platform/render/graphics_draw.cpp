@@ -153,7 +153,7 @@ void Graphics::drawPicture(const Picture& picture, PixelRect dest, const Picture
   screenDraws_.push_back({picture.path, false, dest, how.tint, fill});
   if (!renderer_ || !picture.texture || fill <= 0 || how.tint.a <= 0 || dest.w <= 0 || dest.h <= 0) return;
   if (fill < 1) {
-    drawFilled(picture.texture, picture, dest, how);
+    drawFilled(picture.texture, dest, how);
     return;
   }
   tint(picture.texture, how.tint);
@@ -162,7 +162,7 @@ void Graphics::drawPicture(const Picture& picture, PixelRect dest, const Picture
                     how.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
-void Graphics::drawFilled(SDL_Texture* tex, const Picture&, PixelRect dest, const PictureDraw& how) {
+void Graphics::drawFilled(SDL_Texture* tex, PixelRect dest, const PictureDraw& how) {
   std::vector<Vec2> poly = fillPolygon(how.fill, std::clamp(how.fillAmount, 0.0f, 1.0f), how.fillFromEnd);
   float rad = -how.angle * kDegToRad, cs = std::cos(rad), sn = std::sin(rad);
   Vec2 c{dest.x + dest.w / 2, dest.y + dest.h / 2};
