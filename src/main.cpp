@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
   if (options->assetRoot.empty()) options->assetRoot = eng::defaultAssetRoot(argv[0]);
   eng::GameHooks hooks;
   hooks.registerComponents = registerGameComponents;
+  hooks.adPlacements = {"rewardedVideo"};
   hooks.firstScenes = {"Loading", "Sandbox"};
   hooks.dumpState = dumpGameState;
   return eng::runGame(*options, hooks);

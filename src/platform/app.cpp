@@ -158,7 +158,7 @@ int runGame(const RunOptions& o, const GameHooks& hooks) {
                     .seed = o.seedGiven ? o.seed : static_cast<uint64_t>(
                                                        std::chrono::steady_clock::now().time_since_epoch().count())};
     World world(wo, std::move(registry));
-    installEngine(world, EngineSetup{.dataDir = o.dataDir});
+    installEngine(world, EngineSetup{.dataDir = o.dataDir, .adPlacements = hooks.adPlacements});
     if (hooks.worldReady) hooks.worldReady(world, o);
     world.loadScene(chooseScene(world, o, hooks));
     int code;

@@ -47,6 +47,8 @@ std::string defaultAssetRoot(const char* argv0);
 
 struct GameHooks {
   std::function<void(Registry&)> registerComponents;
+  // The rewarded-video placements the game shows.
+  std::vector<std::string> adPlacements;
   // Scenes to try, in order, when none is given.
   std::vector<std::string> firstScenes;
   // Called once the World and its subsystems exist, before the first scene loads.

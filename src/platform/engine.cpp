@@ -11,6 +11,7 @@
 #include "platform/physics/physics.h"
 #include "platform/render/desktop_loop.h"
 #include "platform/render/render.h"
+#include "platform/services/local_ads.h"
 #include "platform/services/analytics.h"
 #include "platform/services/app_facts.h"
 #include "platform/services/data_folder.h"
@@ -29,6 +30,8 @@ void installEngine(World& world, const EngineSetup& setup) {
   auto& folder = world.addSystem(std::make_unique<DataFolder>(setup.dataDir));
   world.addSystem(std::make_unique<LocalAnalytics>(folder));
   world.addSystem(std::make_unique<AppFacts>(world));
+  // Last, so its overlay draws over everything and takes the touches first.
+  world.addSystem(std::make_unique<LocalAdsService>(world, setup.adPlacements));
 }
 
 void connectHeadlessDriver(World& world, HeadlessDriver& driver) {

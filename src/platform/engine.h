@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -11,6 +12,7 @@ class HeadlessDriver;
 
 struct EngineSetup {
   std::string dataDir;  // empty: the per-user preference folder
+  std::vector<std::string> adPlacements;  // the rewarded-video placements the game shows
 };
 
 // Installs physics, drawing, screen UI, sound and the services (ads, analytics, data
