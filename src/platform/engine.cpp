@@ -60,6 +60,7 @@ class Recording {
   }
   void write() {
     std::ofstream out(file_);
+    out << "# replay with: sudsword --input " << file_ << " --seed " << world_.options().seed << "\n";
     out << recorder_.text(world_.time.frameCount);
     if (!out) logError("The input recording could not be written to " + file_);
   }
@@ -107,13 +108,15 @@ int runDesktop(World& world, const DesktopRun& run) {
     loop.beforeFrame = [&](float) { script.feedDue(); };
   }
 
+  // Recorded and scripted runs advance 1/60 s a frame, as headless runs do, so that what
+  // was played replays exactly.
+  if (recording || !run.inputFile.empty()) loop.fixedFrameSeconds = HeadlessDriver::kFrameSeconds;
   uint64_t frameLimit = run.seconds >= 0 ? frameOfSeconds(run.seconds) : UINT64_MAX;
-  uint64_t frames = 0;
+  uint64_t firstFrame = world.time.frameCount;
   int code = 0;
   while (loop.runOnce()) {
-    ++frames;
     if (!run.untilScene.empty() && world.sceneName() == run.untilScene) break;
-    if (frames >= frameLimit) {
+    if (world.time.frameCount - firstFrame >= frameLimit) {
       if (!run.untilScene.empty()) code = 3;
       break;
     }

@@ -80,6 +80,7 @@ bool DesktopLoop::runOnce() {
   }
   uint64_t frameStart = SDL_GetPerformanceCounter();
   float dt = measureFrame();
+  if (fixedFrameSeconds > 0) dt = fixedFrameSeconds;
   if (beforeFrame) beforeFrame(dt);
   world.frame(dt);
   pace(frameStart);

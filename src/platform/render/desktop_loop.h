@@ -40,6 +40,9 @@ class DesktopLoop {
   // just before it runs with its frame time.
   std::function<void(const FedEvent&)>& onInputEvent() { return feed.onEvent; }
   std::function<void(float seconds)> beforeFrame;
+  // When above 0, every frame advances the game by exactly this much, whatever the real
+  // time (a recorded or scripted run then replays frame for frame).
+  float fixedFrameSeconds = 0;
 
   bool sleeping() const { return background || minimised; }
 
