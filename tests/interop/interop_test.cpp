@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,22 +19,30 @@ namespace fs = std::filesystem;
 
 struct PeerRun {
   int status = -1;
-  std::string output;  // stdout and stderr
+  std::string output;  // stdout
+  std::string errors;  // stderr, kept apart so that runtime warnings cannot spoil the JSON
 };
 
-PeerRun runPeer(const std::string& arguments) {
-  const std::string command = std::string("'") + SUD_MONO + "' '" + SUD_SAVE_PEER + "' " + arguments + " 2>&1";
+std::string readText(const fs::path& path) {
+  std::ifstream f(path);
+  return {std::istreambuf_iterator<char>(f), {}};
+}
+
+PeerRun runPeer(const std::string& arguments, const fs::path& errorFile) {
+  const std::string command = std::string("'") + SUD_MONO + "' '" + SUD_SAVE_PEER + "' " + arguments +
+                              " 2>'" + errorFile.string() + "'";
   PeerRun run;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) {
     return run;
   }
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-    run.output.append(buffer, n);
+  std::array<char, 4096> buffer{};
+  for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
+    run.output.append(buffer.data(), n);
   }
   const int status = ::pclose(pipe);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.errors = readText(errorFile);
   return run;
 }
 
@@ -56,8 +65,8 @@ class SaveInterop : public testing::TestWithParam<InteropCase> {
 
 TEST_P(SaveInterop, WeReadWhatDotNetWrites) {
   const fs::path file = dir / "dotnet.dat";
-  const PeerRun write = runPeer("write " + GetParam().name + " '" + file.string() + "'");
-  ASSERT_EQ(write.status, 0) << write.output;
+  const PeerRun write = runPeer("write " + GetParam().name + " '" + file.string() + "'", dir / "errors");
+  ASSERT_EQ(write.status, 0) << write.errors;
   const auto bytes = readBytes(file);
   const PersistentData read = decodePersistentData(bytes);
   EXPECT_EQ(toJson(read), toJson(GetParam().data));
@@ -69,8 +78,8 @@ TEST_P(SaveInterop, WeReadWhatDotNetWrites) {
 TEST_P(SaveInterop, DotNetReadsWhatWeWrite) {
   const fs::path file = dir / "ours.dat";
   savePersistentData(file, GetParam().data);
-  const PeerRun read = runPeer("read '" + file.string() + "'");
-  ASSERT_EQ(read.status, 0) << read.output;
+  const PeerRun read = runPeer("read '" + file.string() + "'", dir / "errors");
+  ASSERT_EQ(read.status, 0) << read.errors;
   // Through our JSON reader, so that .NET's float texts (nine digits) compare
   // as the floats they stand for; key order and decimal texts stay exact.
   EXPECT_EQ(toJson(fromJson(nlohmann::ordered_json::parse(read.output))), toJson(GetParam().data))
