@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game_registry.h"
+#include "game_setup.h"
 #include "platform/app.h"
 #include "shared/game_state_dump.h"
 #include "shared/save_tool.h"
@@ -34,5 +35,6 @@ int main(int argc, char** argv) {
   hooks.adPlacements = {"rewardedVideo"};
   hooks.firstScenes = {"Loading", "Sandbox"};
   hooks.dumpState = dumpGameState;
+  hooks.worldReady = [](eng::World& world, const eng::RunOptions&) { prepareGameWorld(world); };
   return eng::runGame(*options, hooks);
 }
