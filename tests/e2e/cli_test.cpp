@@ -1,0 +1,88 @@
+// The command line as a player or a bug report uses it: headless runs, their exit codes
+// and messages, the state dump.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "support/game_world.h"
+#include "support/temp_assets.h"
+
+namespace {
+
+struct RunResult {
+  int code;
+  std::string output;
+};
+
+RunResult run(const std::string& args) {
+  std::string cmd = std::string(SUD_BINARY) + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  std::array<char, 4096> buf{};
+  while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+  int status = pclose(p);
+  return {WEXITSTATUS(status), out};
+}
+
+class Cli : public ::testing::Test {
+ protected:
+  testing_support::TempFolder data;
+  std::string dataDir() const { return " --data-dir " + data.path.string(); }
+};
+
+TEST_F(Cli, HeadlessSandboxRunsAndDumpsItsState) {
+  auto dump = data.path / "state.json";
+  RunResult r = run("--headless --scene Sandbox --seconds 2 --seed 7" + dataDir() + " --dump-state " + dump.string());
+  ASSERT_EQ(r.code, 0) << r.output;
+  std::ifstream in(dump);
+  auto j = nlohmann::json::parse(in);
+  EXPECT_EQ(j["scene"], "Sandbox");
+  EXPECT_EQ(j["Variables"]["Levels"]["CurrentLevel"], 1);
+  EXPECT_EQ(j["Variables"]["Coins"]["TotalCoins"], "0");
+}
+
+TEST_F(Cli, UntilSceneEndsWithThreeWhenTheSceneNeverLoads) {
+  RunResult r = run("--headless --scene Sandbox --seconds 1 --until-scene Menu" + dataDir());
+  EXPECT_EQ(r.code, 3) << r.output;
+  EXPECT_NE(r.output.find("'Menu' did not load"), std::string::npos) << r.output;
+  EXPECT_EQ(run("--headless --scene Sandbox --seconds 1 --until-scene Sandbox" + dataDir()).code, 0);
+}
+
+TEST_F(Cli, BadScenesAndOptionsAreRefusedClearly) {
+  RunResult missing = run("--headless --scene NoSuchScene --seconds 1" + dataDir());
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_NE(missing.output.find("no scene named 'NoSuchScene'"), std::string::npos) << missing.output;
+
+  testing_support::TempAssets assets;
+  assets.write("scenes/Broken.json", "{\"objects\": [\n  {\"name\": \"x\", \"components\": [{\"type\": \"Nope\"}]}\n]}");
+  RunResult broken = run("--headless --assets " + assets.root() + " --scene Broken --seconds 1" + dataDir());
+  EXPECT_EQ(broken.code, 1);
+  EXPECT_NE(broken.output.find("Broken.json:2:"), std::string::npos) << broken.output;
+  EXPECT_NE(broken.output.find("unknown component 'Nope'"), std::string::npos) << broken.output;
+
+  RunResult script = run("--headless --scene Sandbox --input /nonexistent/script.txt" + dataDir());
+  EXPECT_EQ(script.code, 1);
+  EXPECT_NE(script.output.find("/nonexistent/script.txt"), std::string::npos) << script.output;
+
+  EXPECT_EQ(run("--frobnicate").code, 2);
+  EXPECT_EQ(run("--seconds").code, 2);
+}
+
+TEST_F(Cli, AScriptClicksNamedButtonsAndRefusesUnknownOnes) {
+  auto script = data.path / "pause.txt";
+  std::ofstream(script) << "1.0 click BtnPause\n";
+  RunResult r = run("--headless --scene Sandbox --seconds 3 --input " + script.string() + dataDir());
+  ASSERT_EQ(r.code, 0) << r.output;
+  std::ofstream(script) << "1.0 click NoSuchButton\n";
+  RunResult bad = run("--headless --scene Sandbox --seconds 3 --input " + script.string() + dataDir());
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_NE(bad.output.find("NoSuchButton"), std::string::npos) << bad.output;
+}
+
+}  // namespace
