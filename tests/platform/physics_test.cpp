@@ -287,6 +287,32 @@ TEST_F(PhysicsTest, ContactsOfAChildColliderReachItsObjectAndTheBodysObject) {
   }
 }
 
+TEST_F(PhysicsTest, ABodyOnAChildObjectMovesItInWorldSpace) {
+  platform({0, 0}, {20, 1});
+  eng::Object& holder = make("Holder", {5, 0}, [](eng::Object& o) {
+    o.setLocalScale({2, 2, 1});
+    o.setLocalRotation({0, 180, 0});
+  });
+  eng::Object& falling = box("Falling", {1, 2}, {});
+  falling.setParent(&holder, false);
+  eng::Object& turning = box("Turning", {-1, 4}, [](eng::Body& b) {
+    b.gravityScale = 0;
+    b.angularDamping = 0;
+  });
+  turning.setParent(&holder, false);
+  // Moved under the mirrored, scaled parent: the bodies follow their objects there.
+  ASSERT_NEAR(falling.position().x, 3.0f, 1e-4f);
+  body(turning).setAngularVelocity(90);
+  frames(60, eng::Time::kFixedStep);
+
+  EXPECT_NEAR(falling.position().x, 3.0f, 1e-3f);
+  EXPECT_NEAR(falling.position().y, 1.5f, 0.02f) << "a 2 x 2 box resting on the platform";
+  EXPECT_NEAR(body(falling).position().y, falling.position().y, 1e-4f);
+  EXPECT_NEAR(body(turning).rotation(), 108.0f, 1e-2f);
+  EXPECT_NEAR(turning.worldAngle(), 108.0f, 1e-2f);
+  EXPECT_NEAR(turning.position().x, 7.0f, 1e-4f);
+}
+
 // --- what meets what -----------------------------------------------------------------------
 
 struct LayerCase {

@@ -76,8 +76,8 @@ class Body : public Component {
     c.field("interpolate", &C::interpolate, "drawn between physics steps");
   }
 
-  // --- motion. Before the body exists (object hidden) the velocity is kept and applied
-  // when it starts; impulses and forces are dropped.
+  // --- motion. Before the body exists (object hidden) a velocity set is kept and applied
+  // when it starts, which is otherwise from rest; impulses and forces are dropped.
   Vec2 velocity() const;  // vertical part exactly 0 while resting on something
   void setVelocity(Vec2 v);
   float angularVelocity() const;  // degrees per second

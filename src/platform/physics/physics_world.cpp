@@ -345,10 +345,11 @@ void PhysicsWorld::animate(World&) {
   float behind = 1.0f - world.time.stepAlpha;
   for (auto& lp : links) {
     BodyLink& l = *lp;
-    if (!l.owner || l.body->GetType() == b2_staticBody) continue;
+    if (!l.owner) continue;
     Object& o = *l.object;
     // Drawn between the last two steps, unless game code has moved it since the step.
-    bool smooth = l.owner->interpolate && poseOf(o).position == l.written.position;
+    bool smooth = l.owner->interpolate && l.body->GetType() != b2_staticBody &&
+                  poseOf(o).position == l.written.position;
     o.drawOffset = smooth ? (l.before - l.written.position) * behind : Vec2{};
   }
 }
