@@ -566,6 +566,9 @@ void World::frame(float realSeconds) {
 
   input.beginFrame();
   for (auto& s : subsystems_) s->input(*this);
+  // Components that joined since the last frame start before their first physics step,
+  // so no contact reaches a component that has not had its first frame.
+  runFirstFrames();
   runPhysicsSteps();
   runFirstFrames();
   runFrames();

@@ -2,10 +2,11 @@
 // subsystems (physics, drawing, screen UI, sound, services) and runs the frame.
 //
 // One frame, in this order:
-//   1. input: keys, pointer and touches; screen button handlers run here
+//   1. input: keys, pointer and touches; screen button handlers run here;
+//      then onFirstFrame for components that joined since the last frame
 //   2. the due physics steps, each: onPhysicsStep, one Box2D step, bodies copied back
 //      to transforms, then that step's contact and trigger events
-//   3. onFirstFrame for components that have not had it
+//   3. onFirstFrame for components that joined during the steps
 //   4. onFrame
 //   5. due delayed calls, then waiting routines
 //   6. animation and sound fades
