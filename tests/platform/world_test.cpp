@@ -99,7 +99,7 @@ class WorldTest : public ::testing::Test {
 TEST_F(WorldTest, LifecycleRunsInOrderAndFirstStepFollowsFirstFrame) {
   auto& o = world->createObject("A");
   o.add<Recorder>().label = "a";
-  frames(3);
+  frames(3);  // the first frame has no physics step due yet (1/60 s < 0.02 s)
   std::vector<std::string> want = {"a:create", "a:enable", "a:first", "a:frame", "a:step"};
   // created and enabled at once (label set after add: the first two carry the default label)
   ASSERT_GE(traceLog.size(), 5u);
@@ -118,7 +118,9 @@ TEST_F(WorldTest, HiddenObjectStartsWhenShownAndKeepsItsFields) {
   EXPECT_TRUE(traceLog.empty()) << "a hidden object's component must not run at all";
   o.setActive(true);
   frames(1);
-  EXPECT_EQ(traceLog, (std::vector<std::string>{"h:create", "h:enable", "h:first", "h:frame"}));
+  // A physics step is due in this frame (game time ran on while it was hidden); it comes
+  // after the first frame and before the frame, as for any component.
+  EXPECT_EQ(traceLog, (std::vector<std::string>{"h:create", "h:enable", "h:first", "h:step", "h:frame"}));
   int framesBefore = r.frames;
   o.setActive(false);
   frames(5);
