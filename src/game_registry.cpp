@@ -8,4 +8,6 @@ void registerGameComponents(eng::Registry& registry) {
   registerBubbleComponents(registry);
   registerLevelComponents(registry);
   registerLevelLoaderComponents(registry);
+  registerMenuComponents(registry);
+  registerStoryComponents(registry);
 }
