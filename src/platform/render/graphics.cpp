@@ -122,6 +122,8 @@ void Graphics::add(Sprite& s) { sprites_.push_back(&s); }
 void Graphics::remove(Sprite& s) { removeFrom(sprites_, &s); }
 void Graphics::add(WorldText& t) { texts_.push_back(&t); }
 void Graphics::remove(WorldText& t) { removeFrom(texts_, &t); }
+void Graphics::add(WorldDrawable& d) { drawables_.push_back(&d); }
+void Graphics::remove(WorldDrawable& d) { removeFrom(drawables_, &d); }
 
 std::vector<Sprite*> Graphics::spriteDrawList() const {
   std::vector<Sprite*> list = sprites_;

@@ -37,6 +37,20 @@ class Camera;
 class Sprite;
 class WorldText;
 
+// A part of the world that draws itself among the sprites instead of being one picture (a
+// tile layer draws many pieces of one picture). It joins Graphics while running, as a
+// sprite does, and takes its place in the same drawing order: sorting order, then the
+// order first shown (Graphics::nextDrawOrder).
+class WorldDrawable {
+ public:
+  virtual ~WorldDrawable() = default;
+  virtual int drawingSortingOrder() const = 0;
+  virtual uint64_t drawingFirstShown() const = 0;
+  // Draws into the renderer's current target: `scale` pixels per world unit, `viewTopLeft`
+  // the world point at the target's top-left corner, `limit` the target's size in pixels.
+  virtual void drawInWorld(SDL_Renderer* renderer, float scale, Vec2 viewTopLeft, Vec2 limit) const = 0;
+};
+
 struct PixelSize {
   int width = 0;
   int height = 0;
@@ -126,6 +140,8 @@ class Graphics : public Subsystem {
   void remove(Sprite& s);
   void add(WorldText& t);
   void remove(WorldText& t);
+  void add(WorldDrawable& d);
+  void remove(WorldDrawable& d);
   uint64_t nextDrawOrder() { return ++drawOrder_; }
 
   // --- World hooks
@@ -158,6 +174,7 @@ class Graphics : public Subsystem {
   std::vector<Camera*> cameras_;
   std::vector<Sprite*> sprites_;
   std::vector<WorldText*> texts_;
+  std::vector<WorldDrawable*> drawables_;
   uint64_t drawOrder_ = 0;
   std::vector<ScreenDraw> screenDraws_;
   std::string screenshotFile_;

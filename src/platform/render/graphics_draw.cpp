@@ -2,6 +2,7 @@
 // draws (pictures, filled pictures, texts) in window pixels.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include <SDL.h>
@@ -110,7 +111,22 @@ void Graphics::presentWorldTarget(int targetW, int targetH) {
 }
 
 void Graphics::drawSprites(float scale, Vec2 viewTopLeft, Vec2 limit) {
+  std::vector<WorldDrawable*> others = drawables_;
+  std::sort(others.begin(), others.end(), [](const WorldDrawable* a, const WorldDrawable* b) {
+    if (a->drawingSortingOrder() != b->drawingSortingOrder()) return a->drawingSortingOrder() < b->drawingSortingOrder();
+    return a->drawingFirstShown() < b->drawingFirstShown();
+  });
+  size_t next = 0;
+  auto drawOthersUpTo = [&](int order, uint64_t shown) {
+    for (; next < others.size(); ++next) {
+      const WorldDrawable* d = others[next];
+      int o = d->drawingSortingOrder();
+      if (o > order || (o == order && d->drawingFirstShown() > shown)) break;
+      d->drawInWorld(renderer_, scale, viewTopLeft, limit);
+    }
+  };
   for (const Sprite* s : spriteDrawList()) {
+    drawOthersUpTo(s->sortingOrder, s->drawOrder());
     const Picture* p = s->loadedPicture();
     if (!p || !p->texture || s->color.a <= 0) continue;
     const Object& o = s->object();
@@ -128,6 +144,7 @@ void Graphics::drawSprites(float scale, Vec2 viewTopLeft, Vec2 limit) {
     SDL_RenderCopyExF(renderer_, p->texture, nullptr, &dest, -o.worldAngle(), &pivot,
                       mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
   }
+  drawOthersUpTo(std::numeric_limits<int>::max(), std::numeric_limits<uint64_t>::max());
 }
 
 void Graphics::drawWorldTexts(const Camera& camera) {
