@@ -91,42 +91,36 @@ void World::forEachObject(const std::function<void(Object&)>& fn) const {
   for (size_t i = 0; i < roots_.size(); ++i) walk(*roots_[i]);
 }
 
+namespace {
+// Depth-first over active objects, skipping those already asked to go; stops when
+// `visit` returns true.
+bool walkActive(const std::vector<std::unique_ptr<Object>>& objects, const std::function<bool(Object&)>& visit) {
+  for (auto& o : objects) {
+    if (!o->activeInHierarchy() || o->destroyRequested()) continue;
+    if (visit(*o) || walkActive(o->children(), visit)) return true;
+  }
+  return false;
+}
+}  // namespace
+
 Object* World::find(std::string_view name) const {
   Object* found = nullptr;
-  std::function<bool(Object&)> walk = [&](Object& o) {
-    if (!o.activeInHierarchy_) return false;
-    if (o.name_ == name && !o.destroyRequested_) { found = &o; return true; }
-    for (auto& c : o.children_)
-      if (walk(*c)) return true;
-    return false;
-  };
-  for (auto& r : roots_)
-    if (walk(*r)) break;
+  walkActive(roots_, [&](Object& o) { return o.name() == name && (found = &o); });
   return found;
 }
 
 Object* World::findWithTag(std::string_view tag) const {
   Object* found = nullptr;
-  std::function<bool(Object&)> walk = [&](Object& o) {
-    if (!o.activeInHierarchy_) return false;
-    if (o.tag_ == tag && !o.destroyRequested_) { found = &o; return true; }
-    for (auto& c : o.children_)
-      if (walk(*c)) return true;
-    return false;
-  };
-  for (auto& r : roots_)
-    if (walk(*r)) break;
+  walkActive(roots_, [&](Object& o) { return o.tag() == tag && (found = &o); });
   return found;
 }
 
 std::vector<Object*> World::findAllWithTag(std::string_view tag) const {
   std::vector<Object*> out;
-  std::function<void(Object&)> walk = [&](Object& o) {
-    if (!o.activeInHierarchy_) return;
-    if (o.tag_ == tag && !o.destroyRequested_) out.push_back(&o);
-    for (auto& c : o.children_) walk(*c);
-  };
-  for (auto& r : roots_) walk(*r);
+  walkActive(roots_, [&](Object& o) {
+    if (o.tag() == tag) out.push_back(&o);
+    return false;
+  });
   return out;
 }
 
