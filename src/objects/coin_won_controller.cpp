@@ -1,0 +1,22 @@
+#include "objects/coin_won_controller.h"
+
+#include "objects/won_pop_up.h"
+#include "platform/object.h"
+
+namespace {
+constexpr float kRiseSpeed = 2;    // units per second
+constexpr float kLifetime = 0.3f;  // seconds
+}  // namespace
+
+void CoinWonController::onCreate() {
+  scCoin = this;
+  startRoutine(DestroyObject(object().ref(), kLifetime));
+}
+
+void CoinWonController::onFrame() { ListenMovement(); }
+
+eng::Routine CoinWonController::DestroyObject(eng::Ref<eng::Object> gameoObject, float delay) {
+  return destroyAfter(gameoObject, delay);
+}
+
+void CoinWonController::ListenMovement() { rise(object(), kRiseSpeed); }

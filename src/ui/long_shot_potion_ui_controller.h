@@ -1,0 +1,11 @@
+// Marks the LongShotPotion image of the item bar; the bar does the work.
+#pragma once
+
+#include "platform/component.h"
+#include "platform/registry.h"
+
+class LongShotPotionUIController : public eng::Component {
+ public:
+  template <class C>
+  static void describe(eng::ClassInfo<C>&) {}
+};
