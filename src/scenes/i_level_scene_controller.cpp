@@ -46,6 +46,10 @@ void ILevelSceneController::onFirstFrame() {
   FindObjects();
   if (goLevelSplitterLeft) goLevelSplitterLeft->setActive(false);
   Variables::Player::MovePlayerRight = true;
+  // The walk-in is the level's, not the player's: a level entered with the controls still
+  // on (start over from inside a level) would otherwise stop him where he stands.
+  Variables::Player::ControlsEnabled = false;
+  Variables::Player::ActionsEnabled = false;
   Variables::Levels::IsLevelComplete = false;
   Variables::Camera::IsCameraOnPlayer = false;
   if (goPlayer && scPlayer) goPlayer->setPosition(scPlayer->InitPosition);

@@ -185,7 +185,7 @@ TEST_F(LevelFlowTest, ALevelTheBuildDoesNotHaveIsNamedOnScreenAndTheLevelStaysWi
 }
 
 TEST_F(LevelFlowTest, ALevelTheBuildDoesNotHaveIsNamedForTwoSecondsThenTheMenuOpens) {
-  level_test::addScene(g.world, "Menu", {{"objects", nlohmann::json::array({{{"name", "MenuRoot"}}})}});
+  level_test::addMenu(g.world);
   start(9);
   ASSERT_TRUE(walkIn());
   defeatAll();

@@ -90,12 +90,16 @@ inline json levelScene(eng::World& world, const json& map) {
 // Offers `scene` under `name`, before every other source of scenes.
 inline void addScene(eng::World& world, const std::string& name, json scene) {
   auto doc = std::make_shared<json>(std::move(scene));
-  world.sceneSources.insert(world.sceneSources.begin(),
-                            eng::SceneSource{[name](eng::World&, const std::string& n) { return n == name; },
-                                             [name, doc](eng::World& w, const std::string&) -> const eng::JsonDocument& {
-                                               return w.resources().addGenerated("TestScenes/" + name,
-                                                                                 name + ".json", *doc);
-                                             }});
+  auto exists = [name](eng::World&, const std::string& n) { return n == name; };
+  auto load = [name, doc](eng::World& w, const std::string&) -> const eng::JsonDocument& {
+    return w.resources().addGenerated("TestScenes/" + name, name + ".json", *doc);
+  };
+  world.sceneSources.insert(world.sceneSources.begin(), eng::SceneSource{exists, load});
+}
+
+// A scene of one empty object, standing in for the menu.
+inline void addMenu(eng::World& world) {
+  addScene(world, "Menu", {{"objects", json::array({{{"name", "MenuRoot"}}})}});
 }
 
 inline void addLevel(eng::World& world, int level, const MapShape& m = {}) {
