@@ -120,6 +120,13 @@ void LevelUIController::UpdateButtons() {
   setClickable(btnStartOver, marketClosed);
 }
 
+// Leaving a paused level must not freeze the next one (nor the fade out of this one).
+void LevelUIController::ResumeTime() {
+  cancelInvoke("PauseGame");
+  world().time.timeScale = 1;
+  Variables::UI::IsGamePaused = false;
+}
+
 void LevelUIController::ButtonLeftDown() { isLeftDown = true; }
 void LevelUIController::ButtonLeftUp() { isLeftDown = false; }
 void LevelUIController::ButtonRightDown() { isRightDown = true; }
@@ -198,6 +205,7 @@ void LevelUIController::ButtonStartOverClick() {
 void LevelUIController::BtnPlayAgainClick() {
   FindObjects();
   if (GameData::Data) GameData::Data->ResetAll();
+  ResumeTime();
   auto go = [this](int level) { switcher().GoToLevel(level); };
   if (scFader) {
     startRoutine(scFader->FadeOutWithParam(go, kFirstLevel));
@@ -212,9 +220,6 @@ void LevelUIController::ButtonArrowClick() {
   Variables::Levels::IsLevelComplete = true;
   show(btnArrowRight, false);
   recordPurse();
-  // Leaving a paused level must not freeze the next one.
-  cancelInvoke("PauseGame");
-  world().time.timeScale = 1;
-  Variables::UI::IsGamePaused = false;
+  ResumeTime();
   goToNextLevelOrSayMissing(*this, switcher());
 }

@@ -94,6 +94,7 @@ class LevelUIController : public eng::Component {
   void UpdateButtons();
   // Finds what the first frame finds, once, for handlers that run before it.
   void FindObjects();
+  void ResumeTime();
 
   eng::Ref<eng::Object> goExitScreen;
   eng::Ref<eng::Object> goMarket;

@@ -18,6 +18,9 @@ SceneSwitcher& ProgressWarningUIController::switcher() {
 
 void ProgressWarningUIController::BtnYesClick() {
   if (GameData::Data) GameData::Data->ResetAll();
+  // Opened from a paused level, the fade would never run, and level 1 would start frozen.
+  world().time.timeScale = 1;
+  Variables::UI::IsGamePaused = false;
   auto go = [this](int level) { switcher().GoToLevel(level); };
   if (scFader) {
     startRoutine(scFader->FadeOutWithParam(go, kFirstLevel));

@@ -21,6 +21,7 @@ using level_test::LevelWorld;
 
 class LevelControlsTest : public ::testing::Test {
  protected:
+  explicit LevelControlsTest(const std::string& assets = SUD_TEST_ASSETS) : g(1280, 720, assets) {}
   void SetUp() override {
     level_test::addLevel(g.world, 1);
     level_test::addLevel(g.world, 2);
@@ -234,7 +235,12 @@ TEST_F(LevelControlsTest, TheExitScreensExitLeavesForTheMenuAtFullSpeedEvenFromP
   EXPECT_EQ(Variables::Levels::CurrentLevel, 1);
 }
 
-TEST_F(LevelControlsTest, WithoutAMenuTheExitScreenSaysSoAndTheLevelStays) {
+class NoMenuControlsTest : public LevelControlsTest {
+ protected:
+  NoMenuControlsTest() : LevelControlsTest(level_test::AssetsWithout::withoutMenu()) {}
+};
+
+TEST_F(NoMenuControlsTest, WithoutAMenuTheExitScreenSaysSoAndTheLevelStays) {
   start(2);
   click("BtnExit");
   click("BtnExitToMenu");
@@ -304,6 +310,28 @@ TEST_F(LevelControlsTest, StartOverYesAndPlayAgainClearTheProgressAndStartLevelO
     EXPECT_EQ(g.world.sceneName(), "Level2");  // fading first
     ASSERT_TRUE(g.driver.runUntil([&] { return g.world.sceneName() == "Level1"; }, 5));
     EXPECT_EQ(Variables::Levels::CurrentLevel, 1);
+  }
+}
+
+TEST_F(LevelControlsTest, LeavingAPausedLevelByTheArrowOrByStartingOverGoesOnAtFullSpeed) {
+  for (const char* way : {"arrow", "start over"}) {
+    SCOPED_TRACE(way);
+    start();
+    Variables::Levels::LevelEnemies[1] = 0;
+    click("BtnPause");
+    g.driver.stepSeconds(0.2f);
+    ASSERT_EQ(timeScale(), 0);
+    if (std::string(way) == "arrow") {
+      click("ArrowRight");
+    } else {
+      click("BtnStartOver");
+      click("BtnYes");
+    }
+    // The next level's walk-in starts and ends.
+    ASSERT_TRUE(g.driver.runUntil([] { return Variables::Player::MovePlayerRight; }, 5));
+    ASSERT_TRUE(g.driver.runUntil([] { return !Variables::Player::MovePlayerRight; }, 5));
+    EXPECT_EQ(timeScale(), 1);
+    EXPECT_FALSE(Variables::UI::IsGamePaused);
   }
 }
 

@@ -20,7 +20,7 @@ constexpr float kWalkInLimit = 5;  // seconds: the walk-in takes about 1.3 s
 
 class LevelFlowTest : public ::testing::Test {
  protected:
-  explicit LevelFlowTest(int width = 1280) : g(width) {}
+  explicit LevelFlowTest(int width = 1280, const std::string& assets = SUD_TEST_ASSETS) : g(width, 720, assets) {}
 
   void start(int level) {
     level_test::addLevel(g.world, level);
@@ -171,28 +171,34 @@ TEST_P(LevelLeavingTest, TheNextLevelLoadsOnceTheHeroIsMoreThanAFewStepsPastTheS
 
 INSTANTIATE_TEST_SUITE_P(ScreenWidths, LevelLeavingTest, ::testing::Values(1280, 1680));
 
-TEST_F(LevelFlowTest, ALevelTheBuildDoesNotHaveIsNamedOnScreenAndTheLevelStaysWithoutAMenu) {
-  start(9);
+class NoMenuLevelFlowTest : public LevelFlowTest {
+ protected:
+  NoMenuLevelFlowTest() : LevelFlowTest(1280, level_test::AssetsWithout::withoutMenu()) {}
+};
+
+// No build has a level after the fortieth.
+TEST_F(NoMenuLevelFlowTest, ALevelTheBuildDoesNotHaveIsNamedOnScreenAndTheLevelStaysWithoutAMenu) {
+  start(40);
   ASSERT_TRUE(walkIn());
   defeatAll();
   ASSERT_TRUE(walkRightPast(rightWall().position().x));
   ASSERT_TRUE(g.driver.runUntil([&] { return !screenNoticeText(g.world).empty(); }, 10));
-  EXPECT_EQ(screenNoticeText(g.world), "Level 10 is not built yet");
-  EXPECT_EQ(Variables::Levels::CurrentLevel, 9);
+  EXPECT_EQ(screenNoticeText(g.world), "Level 41 is not built yet");
+  EXPECT_EQ(Variables::Levels::CurrentLevel, 40);
   g.driver.stepSeconds(3);
-  EXPECT_EQ(g.world.sceneName(), "Level9");
-  EXPECT_EQ(screenNoticeText(g.world), "Level 10 is not built yet");
+  EXPECT_EQ(g.world.sceneName(), "Level40");
+  EXPECT_EQ(screenNoticeText(g.world), "Level 41 is not built yet");
 }
 
 TEST_F(LevelFlowTest, ALevelTheBuildDoesNotHaveIsNamedForTwoSecondsThenTheMenuOpens) {
   level_test::addMenu(g.world);
-  start(9);
+  start(40);
   ASSERT_TRUE(walkIn());
   defeatAll();
   ASSERT_TRUE(walkRightPast(rightWall().position().x));
   ASSERT_TRUE(g.driver.runUntil([&] { return !screenNoticeText(g.world).empty(); }, 10));
   g.driver.stepSeconds(1.9f);
-  EXPECT_EQ(g.world.sceneName(), "Level9");
+  EXPECT_EQ(g.world.sceneName(), "Level40");
   g.driver.stepSeconds(0.2f);
   EXPECT_EQ(g.world.sceneName(), "Menu");
 }

@@ -19,11 +19,40 @@ namespace level_test {
 
 using nlohmann::json;
 
+// The build's assets without one file (the menu scene, to play a build that has none):
+// a folder of links to everything else.
+class AssetsWithout {
+ public:
+  explicit AssetsWithout(const std::string& relativeFile) {
+    namespace fs = std::filesystem;
+    fs::path from = SUD_TEST_ASSETS, to = root.path;
+    fs::path rest = relativeFile;
+    for (auto part = rest.begin(); part != rest.end(); ++part) {
+      for (const auto& entry : fs::directory_iterator(from))
+        if (entry.path().filename() != *part) fs::create_symlink(entry.path(), to / entry.path().filename());
+      if (std::next(part) == rest.end()) break;
+      from /= *part;
+      to /= *part;
+      fs::create_directory(to);
+    }
+  }
+  std::string path() const { return root.path.string(); }
+
+  // The build as it would be without a menu scene; made on first use, kept for the run.
+  static std::string withoutMenu() {
+    static const AssetsWithout assets("scenes/Menu.json");
+    return assets.path();
+  }
+
+ private:
+  testing_support::TempFolder root;
+};
+
 // A whole game world like testing_support::GameWorld, with a chosen screen size.
 class LevelWorld {
  public:
-  explicit LevelWorld(int screenWidth = 1280, int screenHeight = 720)
-      : world(eng::WorldOptions{.assetRoot = SUD_TEST_ASSETS, .headless = true, .screenWidth = screenWidth,
+  explicit LevelWorld(int screenWidth = 1280, int screenHeight = 720, const std::string& assetRoot = SUD_TEST_ASSETS)
+      : world(eng::WorldOptions{.assetRoot = assetRoot, .headless = true, .screenWidth = screenWidth,
                                 .screenHeight = screenHeight, .seed = 1},
               testing_support::gameRegistry()),
         driver(world) {
