@@ -1,0 +1,3 @@
+#include "objects/archer1_bubble_controller.h"
+
+std::optional<Reward> Archer1BubbleController::GetReward() { return RewardTableFor("Archer1"); }

@@ -1,0 +1,3 @@
+#include "objects/barbarian1_bubble_controller.h"
+
+std::optional<Reward> Barbarian1BubbleController::GetReward() { return RewardTableFor("Barbarian1"); }

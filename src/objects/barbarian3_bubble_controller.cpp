@@ -1,0 +1,3 @@
+#include "objects/barbarian3_bubble_controller.h"
+
+std::optional<Reward> Barbarian3BubbleController::GetReward() { return RewardTableFor("Barbarian3"); }

@@ -1,0 +1,33 @@
+// A chest: it holds a batch of drops (or several batches, one second apart) and opens
+// when the Hero comes near. A defeated enemy with a chest table throws one and fills in
+// the drops, the item rows and the extra batches before the chest's first frame.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "objects/reward.h"
+#include "platform/component.h"
+#include "platform/object.h"
+#include "platform/registry.h"
+#include "platform/render/sprite.h"
+
+class ChestController : public eng::Component {
+ public:
+  eng::Ref<eng::Object> goPlayer;  // the Hero
+  eng::Ref<eng::Sprite> sr;
+  int32_t NumberOfRewards = 0;  // drops per batch
+  std::vector<Item> Items;      // the item rows rolled for each drop
+  int32_t RewardsMultiply = 0;  // extra batches
+  int32_t ItemsType = 0;        // a built-in item table, 1 to 5; 0 keeps Items
+
+  template <class C>
+  static void describe(eng::ClassInfo<C>& c) {
+    c.field("NumberOfRewards", &C::NumberOfRewards, "drops per batch");
+    c.field("RewardsMultiply", &C::RewardsMultiply, "extra batches, one second apart");
+    c.field("ItemsType", &C::ItemsType, "built-in item table 1 to 5; 0 keeps the given rows");
+  }
+
+ private:
+  bool Run1 = true;  // still closed
+};

@@ -1,0 +1,3 @@
+#include "objects/dracula1_bubble_controller.h"
+
+std::optional<Reward> Dracula1BubbleController::GetReward() { return RewardTableFor("Dracula1"); }

@@ -1,0 +1,3 @@
+#include "objects/ogre1_bubble_controller.h"
+
+std::optional<Reward> Ogre1BubbleController::GetReward() { return RewardTableFor("Ogre1"); }

@@ -1,0 +1,3 @@
+#include "objects/orc2_bubble_controller.h"
+
+std::optional<Reward> Orc2BubbleController::GetReward() { return RewardTableFor("Orc2"); }
