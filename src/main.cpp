@@ -1,5 +1,6 @@
 // The command line: play, a headless run, the save inspector. Everything else lives in
 // the engine (src/platform/app) and the game's components.
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "game_registry.h"
 #include "game_setup.h"
 #include "platform/app.h"
+#include "scenes/level_check.h"
 #include "shared/game_state_dump.h"
 #include "shared/save_tool.h"
 
@@ -14,6 +16,13 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "save") {
     return runSaveTool(std::vector<std::string>(args.begin() + 1, args.end()), std::cin, std::cout, std::cerr);
+  }
+  if (!args.empty() && args[0] == "check-levels") {
+    std::vector<std::string> checkArgs(args.begin() + 1, args.end());
+    if (std::find(checkArgs.begin(), checkArgs.end(), "--assets") == checkArgs.end()) {
+      checkArgs.insert(checkArgs.begin(), {"--assets", eng::defaultAssetRoot(argv[0])});
+    }
+    return runLevelCheck(checkArgs, std::cout, std::cerr);
   }
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
     std::cout << eng::usageText();
@@ -33,7 +42,7 @@ int main(int argc, char** argv) {
   eng::GameHooks hooks;
   hooks.registerComponents = registerGameComponents;
   hooks.adPlacements = {"rewardedVideo"};
-  hooks.firstScenes = {"Loading", "Sandbox"};
+  hooks.firstScenes = {"Loading", "Level1", "Sandbox"};
   hooks.dumpState = dumpGameState;
   hooks.worldReady = [](eng::World& world, const eng::RunOptions&) { prepareGameWorld(world); };
   return eng::runGame(*options, hooks);
