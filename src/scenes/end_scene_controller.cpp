@@ -1,0 +1,45 @@
+#include "scenes/end_scene_controller.h"
+
+#include "platform/object.h"
+#include "platform/services/app_facts.h"
+#include "platform/world.h"
+#include "scenes/end_typewriter.h"
+#include "scenes/menu_screen_helpers.h"
+#include "shared/background_music_controller.h"
+#include "shared/variables.h"
+
+namespace {
+constexpr float kStopMusicAfterSeconds = 4;
+constexpr float kGoToMenuAfterSeconds = 7;
+}  // namespace
+
+void EndSceneController::onCreate() {
+  goFader = world().find("Fader");
+  scFader = findSceneFader(world());
+  sceneSwitcher.emplace(world());
+  goSoundControl = world().find("SoundControl");
+  // The Hero placed in the scene walks on by himself.
+  Variables::Player::MovePlayerRight = true;
+  TypeTextAtScreen();
+}
+
+void EndSceneController::onFirstFrame() {
+  if (auto* app = world().system<eng::AppFacts>()) app->keepAwake(true);
+}
+
+void EndSceneController::TypeTextAtScreen() { startRoutine(TypeTextAtScene(tmText, kEndText)); }
+
+eng::Routine EndSceneController::TypeTextAtScene(eng::Ref<eng::Label> label, std::string text) {
+  co_await typeWithPauses(label, std::move(text));
+  invoke("StopMusic", kStopMusicAfterSeconds);
+  invoke("GoToMenu", kGoToMenuAfterSeconds);
+}
+
+void EndSceneController::StopMusic() {
+  eng::Object* music = goSoundControl.get();
+  if (auto* sc = music ? music->get<BackgroundMusicController>() : nullptr) sc->StopEndMusic();
+}
+
+void EndSceneController::GoToMenu() {
+  fadeOutThen(*this, scFader.get(), [this] { sceneSwitcher->GoToMenu(); });
+}
