@@ -22,6 +22,7 @@
 #include "platform/render/render.h"
 #include "platform/render/sprite.h"
 #include "platform/resources.h"
+#include "platform/tilemap/object_fields.h"
 #include "platform/tilemap/solid_cells.h"
 #include "platform/tilemap/tile_layer.h"
 #include "platform/tilemap/tiled_map.h"
@@ -94,17 +95,17 @@ TEST_F(TilemapTest, ReadsLayersTilesetsObjectsAndProperties) {
   eng::TiledMap m = read(baseMap());
   EXPECT_EQ(m.width, 4);
   EXPECT_EQ(m.tileHeight, 32);
-  EXPECT_EQ(m.properties.at("world"), 1);
+  EXPECT_EQ(m.properties.at("world").value, 1);
   ASSERT_EQ(m.tilesets.size(), 2u);
   EXPECT_EQ(m.tilesets[0].picture, "Sprites/Tiles/sheet");
   EXPECT_TRUE(m.tilesets[1].isCollection());
   EXPECT_EQ(m.tilesets[1].tilePictures.at(1).picture, "Sprites/Objects/spikes");
   EXPECT_EQ(m.tilesets[1].pieceHeight(1), 16);
-  EXPECT_EQ(m.tilesets[1].tileProperties.at(1).at("deadly"), true);
+  EXPECT_EQ(m.tilesets[1].tileProperties.at(1).at("deadly").value, true);
 
   ASSERT_EQ(m.tileLayers.size(), 1u);
   const eng::TiledTileLayer& ground = m.tileLayers[0];
-  EXPECT_EQ(ground.properties.at("layer"), "Platform");
+  EXPECT_EQ(ground.properties.at("layer").value, "Platform");
   EXPECT_EQ(ground.gidAt(3, 2), 4u);
   EXPECT_EQ(ground.gidAt(4, 2), 0u) << "outside the grid is empty";
   eng::TiledTile spikes = m.tile(ground.gidAt(3, 1));
@@ -120,10 +121,11 @@ TEST_F(TilemapTest, ReadsLayersTilesetsObjectsAndProperties) {
   EXPECT_EQ(objects[1].type, "Marker") << "class is read where type is not given";
   EXPECT_TRUE(objects[1].point);
   EXPECT_EQ(objects[2].gid, 9u);
-  EXPECT_EQ(objects[2].properties.at("Enemy/MoveSpeed"), 1.5);
-  EXPECT_EQ(objects[2].properties.at("IsMoving"), false);
-  EXPECT_EQ(objects[2].properties.at("tint"), "#ff00ff00");
-  EXPECT_EQ(objects[2].properties.at("friend"), 2);
+  EXPECT_EQ(objects[2].properties.at("Enemy/MoveSpeed").value, 1.5);
+  EXPECT_EQ(objects[2].properties.at("IsMoving").value, false);
+  EXPECT_EQ(objects[2].properties.at("tint").value, "#ff00ff00");
+  EXPECT_EQ(objects[2].properties.at("friend").type, "object");
+  EXPECT_EQ(objects[2].properties.at("friend").value, 2);
   EXPECT_GT(objects[2].line, objects[0].line);
   EXPECT_EQ(m.object(2), &objects[1]);
 }
@@ -317,6 +319,67 @@ TEST_F(TilemapTest, ABodyLandsOnTheMergedGroundOfALoadedScene) {
   eng::Rect cell = sheet->pieceBounds(1, 2);
   EXPECT_EQ(cell.center, (Vec2{1.5f, 0.5f}));
   EXPECT_EQ(sheet->bounds().center, (Vec2{2, 1.5f}));
+}
+
+// --- map properties as field values ----------------------------------------------------
+
+TEST_F(TilemapTest, PropertiesBecomeFieldsOfObjectsTheirChildrenAndTemplates) {
+  writePng(assets, "Sprites/Test/dot", 4, 4, {{255, 255, 255, 255}});
+  assets.write("Prefabs/Walker.json", R"({"name": "Walker", "components": [{"type": "Body"}],
+      "children": [{"name": "Feet", "components": [{"type": "BoxCollider", "size": [1, 1]}]}]})");
+  auto w = tileWorld(assets.root());
+  const json plain = {{"name", "Sign"}, {"components", {{{"type", "Sprite"}}}},
+                      {"children", {{{"template", "Prefabs/Walker"}, {"name", "Inner"}}}}};
+  const json instance = {{"template", "Prefabs/Walker"}};
+  struct Case {
+    const char* what;
+    json object;
+    const char* target;
+    json value;
+    const char* where;  // JSON pointer of the value written
+    json written;
+  };
+  const Case cases[] = {
+      {"a plain object's component", plain, "sortingOrder", 3, "/components/0/sortingOrder", 3},
+      {"a picture is checked and kept", plain, "picture", "Sprites/Test/dot", "/components/0/picture", "Sprites/Test/dot"},
+      {"an instance's root", instance, "gravityScale", 2, "/components/0/gravityScale", 2},
+      {"a template's child, numbers from text", instance, "Feet/size", "0.5, 0.25", "/set/Feet/components/0/size", {0.5, 0.25}},
+      {"a named component", instance, "Feet/BoxCollider.offset", "[0, -0.3]", "/set/Feet/components/0/offset", {0, -0.3}},
+      {"an instance inside a plain object", plain, "Inner/Feet/friction", 0, "/children/0/set/Feet/components/0/friction", 0},
+  };
+  for (const Case& c : cases) {
+    json o = c.object;
+    eng::setObjectField(*w, o, c.target, c.value);
+    EXPECT_EQ(o[json::json_pointer(c.where)], c.written) << c.what << ": " << o.dump();
+  }
+  const Case faults[] = {
+      {"no such field", instance, "Feet/nothing", 1, "no component of 'Feet' has a field 'nothing'", nullptr},
+      {"no such child", instance, "Nobody/size", 1, "there is no child 'Nobody'", nullptr},
+      {"a value of the wrong kind", instance, "gravityScale", "high", "Body.gravityScale: expected a number", nullptr},
+      {"a component it does not have", instance, "Feet/CircleCollider.radius", 1, "has no component CircleCollider", nullptr},
+      {"a missing picture", plain, "picture", "Sprites/Test/none", "there is no picture 'Sprites/Test/none'", nullptr},
+  };
+  for (const Case& c : faults) {
+    json o = c.object;
+    try {
+      eng::setObjectField(*w, o, c.target, c.value);
+      ADD_FAILURE() << c.what << ": accepted";
+    } catch (const eng::FieldError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.where), std::string::npos) << c.what << ": " << e.what();
+    }
+  }
+
+  // What the loader builds from the values written.
+  json walker = instance;
+  eng::setObjectField(*w, walker, "Feet/size", "0.5, 0.25");
+  eng::setObjectField(*w, walker, "gravityScale", 2);
+  walker["name"] = "Walker";
+  assets.write("scenes/Fields.json", json({{"objects", {walker}}}).dump());
+  w->loadScene("Fields");
+  eng::Object* built = w->find("Walker");
+  ASSERT_NE(built, nullptr);
+  EXPECT_EQ(built->get<eng::Body>()->gravityScale, 2);
+  EXPECT_EQ(built->find("Feet")->get<eng::BoxCollider>()->size, (Vec2{0.5f, 0.25f}));
 }
 
 // --- drawing -------------------------------------------------------------------------

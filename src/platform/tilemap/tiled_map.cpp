@@ -124,7 +124,7 @@ TiledProperties readProperties(const Source& s, const Pointer& where) {
               : type == "bool"                                      ? v.is_boolean()
                                                                     : v.is_object();
     if (!ok) s.fail(pw / "value", "the value of '" + p["name"].get<std::string>() + "' is not a " + type);
-    out[p["name"].get<std::string>()] = v;
+    out[p["name"].get<std::string>()] = {type, v};
   }
   return out;
 }
@@ -403,16 +403,17 @@ std::string propertyText(const TiledProperties& p, std::string_view name, std::s
                          int line) {
   auto it = p.find(name);
   if (it == p.end()) return fallback;
-  if (!it->second.is_string()) throw DataError(file, line, "the property '" + std::string(name) + "' must be a text");
-  return it->second.get<std::string>();
+  if (!it->second.value.is_string())
+    throw DataError(file, line, "the property '" + std::string(name) + "' must be a text");
+  return it->second.value.get<std::string>();
 }
 
 int propertyInt(const TiledProperties& p, std::string_view name, int fallback, const std::string& file, int line) {
   auto it = p.find(name);
   if (it == p.end()) return fallback;
-  if (!it->second.is_number_integer())
+  if (!it->second.value.is_number_integer())
     throw DataError(file, line, "the property '" + std::string(name) + "' must be a whole number");
-  return it->second.get<int>();
+  return it->second.value.get<int>();
 }
 
 }  // namespace eng

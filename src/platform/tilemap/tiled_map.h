@@ -23,9 +23,15 @@ namespace eng {
 
 class Resources;
 
-// Custom properties by name: texts, numbers and booleans as such, colours and files as
-// text, object references as the object's id, class values as JSON objects.
-using TiledProperties = std::map<std::string, nlohmann::json, std::less<>>;
+// A custom property: its type as the editor names it ("string", "int", "float", "bool",
+// "color", "file", "object", "class") and its value: texts, numbers and booleans as such,
+// colours and files as text, an object reference as the object's id, a class value as a
+// JSON object.
+struct TiledProperty {
+  std::string type;
+  nlohmann::json value;
+};
+using TiledProperties = std::map<std::string, TiledProperty, std::less<>>;
 
 struct TiledTileset {
   int firstGid = 1;

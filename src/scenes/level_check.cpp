@@ -1,0 +1,394 @@
+#include "scenes/level_check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include "game_registry.h"
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/physics/collider.h"
+#include "platform/registry.h"
+#include "platform/render/sprite.h"
+#include "platform/scene_loader.h"
+#include "platform/tilemap/object_fields.h"
+#include "platform/world.h"
+#include "scenes/level_loader.h"
+#include "shared/variables.h"
+
+namespace {
+using json = nlohmann::json;
+
+// How far below an enemy's or the Hero's feet the ground may be (they drop onto it), and
+// how far the feet may sink into it (the physics pushes them out).
+constexpr float kMaxDropToGround = 0.25f;
+constexpr float kMaxSinkIntoGround = 0.1f;
+// The floor of a level lies within this of the walls' lower ends.
+constexpr float kFloorDepth = 1.0f;
+// Ground the Hero needs beyond the right wall: the next level loads once he is 0.7 past
+// the screen's right edge, which is at most the wall's right edge.
+constexpr float kWalkOutGround = 1.5f;
+constexpr float kSampleStep = 0.25f;
+constexpr float kEpsilon = 1e-3f;
+
+const char* const kRequiredObjects[] = {"Player", "SceneControl", "LevelSpliterLeft", "LevelSpliterRight",
+                                        "LevelSpliterTop", "ImgBackground", "Fader", "ArrowRight"};
+const char* const kEnemyParts[] = {"Enemy", "Bubble/Body", "Rotating", "Dead"};
+
+std::string Number(float v) {
+  std::ostringstream s;
+  s << std::round(v * 100) / 100;
+  return s.str();
+}
+
+std::string Point(float x, float y) { return "(" + Number(x) + ", " + Number(y) + ")"; }
+
+eng::Rect WorldBox(const eng::BoxCollider& c) {
+  const eng::Object& o = c.object();
+  eng::Vec3 s = o.lossyScale();
+  return {o.worldMatrix().apply(c.offset), {std::fabs(c.size.x * s.x) / 2, std::fabs(c.size.y * s.y) / 2}};
+}
+
+// The built scene, not yet part of the World, with what the checks look at.
+class BuiltLevel {
+ public:
+  BuiltLevel(eng::World& world, std::vector<std::unique_ptr<eng::Object>> roots) : world_(world), roots_(std::move(roots)) {
+    for (auto& r : roots_) collect(*r, true);
+  }
+  ~BuiltLevel() {
+    for (auto& r : roots_) world_.discardUnstarted(*r);
+  }
+  BuiltLevel(const BuiltLevel&) = delete;
+  BuiltLevel& operator=(const BuiltLevel&) = delete;
+
+  eng::Object* named(std::string_view name) const {
+    for (eng::Object* o : all_)
+      if (o->name() == name) return o;
+    return nullptr;
+  }
+  // The index of a scene root among the scene's objects, or -1.
+  int rootIndex(const eng::Object& o) const {
+    for (size_t i = 0; i < roots_.size(); ++i)
+      if (roots_[i].get() == &o) return int(i);
+    return -1;
+  }
+  std::vector<eng::Object*> tagged(std::string_view tag) const {
+    std::vector<eng::Object*> out;
+    for (eng::Object* o : all_)
+      if (o->tag() == tag) out.push_back(o);
+    return out;
+  }
+  // The boxes of the solid colliders of shown objects on a layer.
+  std::vector<eng::Rect> solidBoxes(std::string_view layer) const {
+    std::vector<eng::Rect> out;
+    int index = world_.layers().index(layer);
+    for (eng::Object* o : shown_)
+      if (o->layer() == index)
+        for (auto& c : o->components())
+          if (auto* box = dynamic_cast<eng::BoxCollider*>(c.get()); box && box->enabled() && !box->isTrigger)
+            out.push_back(WorldBox(*box));
+    return out;
+  }
+
+ private:
+  void collect(eng::Object& o, bool shown) {
+    shown = shown && o.activeSelf();
+    all_.push_back(&o);
+    if (shown) shown_.push_back(&o);
+    for (auto& c : o.children()) collect(*c, shown);
+  }
+
+  eng::World& world_;
+  std::vector<std::unique_ptr<eng::Object>> roots_;
+  std::vector<eng::Object*> all_;
+  std::vector<eng::Object*> shown_;
+};
+
+// The checks of one built level; each fault is one line.
+class LevelChecks {
+ public:
+  LevelChecks(eng::World& world, const ComposedLevel& level, const BuiltLevel& built)
+      : world_(world), level_(level), built_(built) {
+    platforms_ = built.solidBoxes("Platform");
+    for (const char* layer : {"Platform", "Water", "Trap"})
+      for (const eng::Rect& r : built.solidBoxes(layer)) solids_.push_back(r);
+  }
+
+  std::vector<std::string> run() {
+    namedObjects();
+    if (walls()) {
+      enemies();
+      hero();
+    }
+    return std::move(faults_);
+  }
+
+ private:
+  void fault(std::string what) { faults_.push_back(std::move(what)); }
+
+  static bool covers(const eng::Rect& r, float x) { return x >= r.left() - kEpsilon && x <= r.right() + kEpsilon; }
+
+  // The highest top of a box covering x at or below y, among `boxes`.
+  static std::optional<float> topBelow(const std::vector<eng::Rect>& boxes, float x, float y) {
+    std::optional<float> best;
+    for (const eng::Rect& r : boxes)
+      if (covers(r, x) && r.top() <= y + kEpsilon && (!best || r.top() > *best)) best = r.top();
+    return best;
+  }
+
+  // The ground a figure whose feet are at (x, feet) stands on: a platform top just below
+  // its feet, with nothing solid (water, traps) between.
+  std::optional<std::string> groundFault(float x, float feet) const {
+    std::optional<float> solid = topBelow(solids_, x, feet + kMaxSinkIntoGround);
+    if (!solid || feet - *solid > kMaxDropToGround)
+      return "nothing to stand on within " + Number(kMaxDropToGround) + " below " + Point(x, feet);
+    std::optional<float> ground = topBelow(platforms_, x, feet + kMaxSinkIntoGround);
+    if (!ground || *ground < *solid - kEpsilon) return "water or a trap under " + Point(x, feet);
+    for (const eng::Rect& r : solids_)
+      if (covers(r, x) && r.bottom() < feet + kMaxSinkIntoGround && r.top() > feet + kMaxSinkIntoGround + kEpsilon)
+        return "stuck in something solid at " + Point(x, feet);
+    return std::nullopt;
+  }
+
+  void namedObjects() {
+    for (const char* name : kRequiredObjects)
+      if (!built_.named(name)) fault(std::string("there is no object named \"") + name + "\"");
+    if (eng::Object* bg = built_.named("ImgBackground")) {
+      auto* sprite = bg->get<eng::Sprite>();
+      if (!sprite || sprite->picture.path.empty()) fault("\"ImgBackground\" has no sprite with a picture");
+    }
+  }
+
+  std::optional<eng::Rect> wall(const char* name) {
+    eng::Object* o = built_.named(name);
+    if (!o) return std::nullopt;
+    auto* box = o->get<eng::BoxCollider>();
+    if (!box || box->isTrigger || o->layer() != world_.layers().index("LevelSplitter")) {
+      fault(std::string("\"") + name + "\" must be a solid box collider on the layer \"LevelSplitter\"");
+      return std::nullopt;
+    }
+    if (o->parent()) fault(std::string("\"") + name + "\" must be one of the scene's roots, where the camera finds it");
+    return WorldBox(*box);
+  }
+
+  bool walls() {
+    auto left = wall("LevelSpliterLeft"), right = wall("LevelSpliterRight"), top = wall("LevelSpliterTop");
+    if (!left || !right || !top) return false;
+    left_ = *left;
+    right_ = *right;
+    if (left->right() >= right->left()) {
+      fault("the left wall is not left of the right wall");
+      return false;
+    }
+    if (top->left() > left->left() + kEpsilon || top->right() < right->right() - kEpsilon)
+      fault("the ceiling does not reach from the left wall to the right wall");
+    for (auto [w, name] : {std::pair{*left, "left"}, std::pair{*right, "right"}})
+      if (w.top() < top->bottom() - kEpsilon) fault(std::string("the ") + name + " wall does not reach the ceiling");
+    floor(*top);
+    return true;
+  }
+
+  void floor(const eng::Rect& ceiling) {
+    float lowest = std::min(left_.bottom(), right_.bottom());
+    auto floorAt = [&](float x) -> std::optional<eng::Rect> {
+      for (const eng::Rect& r : platforms_)
+        if (covers(r, x) && r.bottom() <= lowest + kFloorDepth && r.top() < ceiling.bottom()) return r;
+      return std::nullopt;
+    };
+    for (float x = left_.right() + kSampleStep / 2; x < right_.left(); x += kSampleStep)
+      if (!floorAt(x)) {
+        fault("no floor at x " + Number(x) + ": something can fall out of the level there");
+        break;
+      }
+    for (auto [w, x, name] : {std::tuple{left_, left_.right() + kSampleStep / 2, "left"},
+                              std::tuple{right_, right_.left() - kSampleStep / 2, "right"}}) {
+      std::optional<eng::Rect> f = floorAt(x);
+      if (f && w.bottom() > f->top() + kEpsilon)
+        fault(std::string("the ") + name + " wall ends at y " + Number(w.bottom()) + ", above the floor at y " +
+              Number(f->top()) + ": the level is open under it");
+    }
+  }
+
+  void enemies() {
+    std::vector<eng::Object*> found = built_.tagged("EnemyParent");
+    const auto& table = Variables::Levels::EnemyTable();
+    auto row = table.find(level_.number);
+    if (row == table.end()) {
+      fault("the level table has no level " + std::to_string(level_.number));
+    } else if (int(found.size()) != row->second) {
+      fault("the map places " + std::to_string(found.size()) + " enemies, the level table has " +
+            std::to_string(row->second));
+    }
+    for (eng::Object* e : found) enemy(*e);
+  }
+
+  std::string aboutEnemy(const eng::Object& e) const {
+    // The composed object's "about" names the map object it came from.
+    int i = built_.rootIndex(e);
+    const json& objects = level_.scene["objects"];
+    if (i >= 0 && objects[size_t(i)].contains("about"))
+      return "the enemy \"" + e.name() + "\" (" + objects[size_t(i)]["about"].get<std::string>() + ")";
+    return "the enemy \"" + e.name() + "\" at " + Point(e.position().x, e.position().y);
+  }
+
+  void enemy(const eng::Object& e) {
+    std::string who = aboutEnemy(e);
+    for (const char* part : kEnemyParts) {
+      eng::Object* p = e.find(part);
+      if (!p || !p->get<eng::Sprite>()) fault(who + " has no \"" + part + "\" with a sprite");
+    }
+    if (e.parent()) fault(who + " is not one of the scene's roots");
+    if (!world_.resources().exists("Sprites/Characters/" + e.name() + "/Bubbled_001", ".png"))
+      fault(who + ": its bubble pictures follow its name, and Sprites/Characters/" + e.name() +
+            "/Bubbled_001 does not exist; name it after its kind");
+    eng::Object* body = e.find("Enemy");
+    auto* box = body ? body->get<eng::BoxCollider>() : nullptr;
+    if (!box) return;
+    eng::Rect r = WorldBox(*box);
+    if (r.left() < left_.right() || r.right() > right_.left()) fault(who + " is not between the walls");
+    if (auto why = groundFault(r.center.x, r.bottom())) fault(who + " does not stand on ground: " + *why);
+  }
+
+  void hero() {
+    eng::Object* player = built_.named("Player");
+    eng::Component* controller = player ? player->componentByType("PlayerController") : nullptr;
+    auto* box = player ? player->get<eng::BoxCollider>() : nullptr;
+    if (!controller || !box) {
+      fault("\"Player\" needs a PlayerController and a box collider");
+      return;
+    }
+    eng::Vec3 init = field(*controller, "InitPosition"), start = field(*controller, "StartPosition");
+    eng::Rect body = WorldBox(*box);
+    float feetBelow = player->position().y - body.bottom(), half = body.extents.x;
+    if (init.x + half > left_.left() + kEpsilon)
+      fault("the Hero's InitPosition " + Point(init.x, init.y) + " is not outside the left wall (x " + Number(left_.left()) + ")");
+    if (start.x - half < left_.right() - kEpsilon)
+      fault("the Hero's StartPosition " + Point(start.x, start.y) + " is not inside the left wall (x " + Number(left_.right()) + ")");
+    for (float t = 0; t <= 1 + kEpsilon; t += kSampleStep / std::max(std::fabs(start.x - init.x), 1.0f)) {
+      float x = init.x + (start.x - init.x) * t, feet = init.y + (start.y - init.y) * t - feetBelow;
+      if (auto why = groundFault(x, feet)) {
+        fault("the Hero's walk-in from InitPosition to StartPosition has " + *why);
+        break;
+      }
+    }
+    std::optional<float> exitGround = topBelow(platforms_, right_.left() - kSampleStep / 2, right_.top());
+    for (float x = right_.left(); exitGround && x <= right_.right() + kWalkOutGround; x += kSampleStep) {
+      std::optional<float> g = topBelow(solids_, x, *exitGround + kEpsilon);
+      if (!g || std::fabs(*g - *exitGround) > kEpsilon || !topBelow(platforms_, x, *exitGround + kEpsilon)) {
+        fault("no ground to walk out on beyond the right wall at x " + Number(x));
+        break;
+      }
+    }
+  }
+
+  eng::Vec3 field(const eng::Component& c, const char* name) const {
+    const eng::FieldInfo* f = c.classInfo() ? c.classInfo()->field(name) : nullptr;
+    if (!f) return {};
+    json v = f->write(c);
+    return {v[0].get<float>(), v[1].get<float>(), v.size() > 2 ? v[2].get<float>() : 0};
+  }
+
+  eng::World& world_;
+  const ComposedLevel& level_;
+  const BuiltLevel& built_;
+  std::vector<eng::Rect> platforms_, solids_;
+  eng::Rect left_, right_;
+  std::vector<std::string> faults_;
+};
+
+// A building error names a place in the composed scene: name the map object or the
+// level template's object it is in.
+std::string DescribeBuildError(eng::World& world, const eng::DataError& e, const ComposedLevel& level) {
+  const std::string prefix = "at /objects/";
+  if (e.reason.rfind(prefix, 0) != 0) return e.what();
+  size_t index = std::stoul(e.reason.substr(prefix.size()));
+  const json& objects = level.scene["objects"];
+  if (index >= objects.size()) return e.what();
+  if (index < level.firstMapObject)
+    return std::string("the level template's object \"") + eng::objectSpecName(world, objects[index]) + "\" (" +
+           LevelMap::kLevelTemplate + "): " + e.reason;
+  if (objects[index].contains("about")) return objects[index]["about"].get<std::string>() + ": " + e.reason;
+  return e.what();
+}
+
+std::vector<std::string> LevelNames(const std::string& assetRoot) {
+  std::map<int, std::string> found;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(assetRoot + "/" + LevelMap::kMapFolder, ec)) {
+    if (entry.path().extension() != ".tmj") continue;
+    std::string name = entry.path().stem().string();
+    if (int n = LevelNumberOf(name)) found[n] = name;
+  }
+  std::vector<std::string> out;
+  for (auto& [n, name] : found) out.push_back(name);
+  return out;
+}
+
+std::unique_ptr<eng::Registry> AllComponents() {
+  auto r = std::make_unique<eng::Registry>();
+  eng::registerEngineComponents(*r);
+  registerGameComponents(*r);
+  return r;
+}
+}  // namespace
+
+std::vector<std::string> CheckLevel(eng::World& world, const std::string& sceneName) {
+  ComposedLevel level;
+  try {
+    level = ComposeLevel(world, sceneName);
+  } catch (const eng::DataError& e) {
+    return {e.what()};
+  }
+  eng::JsonDocument doc;
+  doc.file = level.mapFile;
+  doc.root = level.scene;
+  eng::PreparedScene prepared;
+  prepared.name = sceneName;
+  prepared.document = &doc;
+  std::vector<std::unique_ptr<eng::Object>> roots;
+  try {
+    roots = eng::SceneLoader(world).buildDetached(prepared);
+  } catch (const eng::DataError& e) {
+    return {DescribeBuildError(world, e, level)};
+  }
+  BuiltLevel built(world, std::move(roots));
+  return LevelChecks(world, level, built).run();
+}
+
+int runLevelCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::string assetRoot;
+  std::vector<std::string> names;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--assets" && i + 1 < args.size()) {
+      assetRoot = args[++i];
+    } else if (LevelNumberOf(args[i]) > 0) {
+      names.push_back(args[i]);
+    } else {
+      err << "check-levels: '" << args[i] << "' is neither --assets DIR nor a level's name (Level1 ...)\n";
+      return 2;
+    }
+  }
+  if (assetRoot.empty()) {
+    err << "check-levels: the asset folder is missing (--assets DIR)\n";
+    return 2;
+  }
+  if (names.empty()) names = LevelNames(assetRoot);
+  if (names.empty()) {
+    err << "check-levels: there are no level maps in " << assetRoot << "/" << LevelMap::kMapFolder << "\n";
+    return 1;
+  }
+  eng::World world(eng::WorldOptions{.assetRoot = assetRoot, .headless = true}, AllComponents());
+  bool sound = true;
+  for (const std::string& name : names) {
+    std::vector<std::string> faults = CheckLevel(world, name);
+    for (const std::string& f : faults) err << name << ": " << f << "\n";
+    if (faults.empty()) out << name << ": ok\n";
+    sound = sound && faults.empty();
+  }
+  return sound ? 0 : 1;
+}

@@ -1,0 +1,32 @@
+// The level checker: `sudsword check-levels [--assets DIR] [Level<N> ...]`.
+//
+// For every assets/levels/Level<N>.tmj (or the levels named), the level scene is composed
+// and built as the game would build it, and checked for what a level needs: the named
+// objects of a level scene ("Player", "SceneControl", the walls "LevelSpliterLeft",
+// "LevelSpliterRight" and "LevelSpliterTop", "ImgBackground" with a picture, "Fader",
+// "ArrowRight"); walls that close the level (the side walls reach from the floor to the
+// ceiling, the ceiling spans them, a floor runs between them); the level table's number
+// of enemies, each a complete enemy parent object standing on ground between the walls;
+// the Hero's walk-in on ground from InitPosition, outside the left wall, to StartPosition
+// inside it; ground to walk out on beyond the right wall. Enemies that scripts or
+// summoners add at run time raise the level's count themselves, so the scene holds
+// exactly the table's number.
+//
+// Each sound level is reported on `out`; each fault on `err` as "Level<N>: what is
+// wrong". Exit code 0 when every level is sound, 1 when any has a fault, 2 for a bad
+// command line.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace eng {
+class World;
+}
+
+int runLevelCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The faults of one level (none when it is sound), checked in a World with every engine
+// and game component registered and no subsystems.
+std::vector<std::string> CheckLevel(eng::World& world, const std::string& sceneName);

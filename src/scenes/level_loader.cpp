@@ -1,0 +1,203 @@
+#include "scenes/level_loader.h"
+
+#include <map>
+#include <memory>
+#include <set>
+
+#include "platform/field_codec.h"
+#include "platform/resources.h"
+#include "platform/tilemap/object_fields.h"
+#include "platform/world.h"
+
+namespace {
+using json = nlohmann::json;
+
+const char* const kSplitter = "Splitter";
+const char* const kDirectionChanger = "DirectionChanger";
+const char* const kMarker = "Marker";
+const char* const kPicture = "Picture";
+const std::set<std::string, std::less<>> kKinds = {kSplitter, kDirectionChanger, kMarker, kPicture};
+
+std::string MapResource(std::string_view sceneName) {
+  return std::string(LevelMap::kMapFolder) + "/" + std::string(sceneName);
+}
+
+bool IsTemplatePath(std::string_view type) { return type.find('/') != std::string_view::npos; }
+
+// The level template's objects: a scene's worth of roots ({"objects": [...]}), taken in as
+// they are, or a single object template, taken as one instance.
+json TemplateObjects(eng::World& world) {
+  eng::Resources& res = world.resources();
+  if (!res.exists(LevelMap::kLevelTemplate, ".json"))
+    throw eng::DataError(res.filePath(LevelMap::kLevelTemplate, ".json"), 0, "the level template is missing");
+  const eng::JsonDocument& doc = res.json(LevelMap::kLevelTemplate);
+  if (doc.root.is_object() && doc.root.contains("objects")) {
+    if (!doc.root["objects"].is_array()) doc.fail(json::json_pointer("/objects"), "\"objects\" must be an array");
+    return doc.root["objects"];
+  }
+  return json::array({{{"template", LevelMap::kLevelTemplate}}});
+}
+
+json Position(eng::Vec2 p) { return {p.x, p.y, 0}; }
+
+json Box(eng::Vec2 size, bool trigger) {
+  json c = {{"type", "BoxCollider"}, {"size", {size.x, size.y}}};
+  if (trigger) c["isTrigger"] = true;
+  return c;
+}
+
+// Turns one map into the objects of its level scene.
+class Composer {
+ public:
+  Composer(eng::World& world, ComposedLevel& level) : world_(world), level_(level), map_(level.map) {}
+
+  void run() {
+    json objects = TemplateObjects(world_);
+    level_.firstMapObject = objects.size();
+    level_.scene = {{"objects", std::move(objects)}};
+    patchTemplate();
+    for (const eng::TiledTileLayer& layer : map_.tileLayers) {
+      json o = eng::tileLayerObject(map_, layer, level_.placement);
+      o["about"] = where(layer.line) + " tile layer '" + layer.name + "'";
+      add(std::move(o));
+    }
+    nameObjects();
+    for (const eng::TiledObjectLayer& layer : map_.objectLayers)
+      for (const eng::TiledObject& o : layer.objects) add(objectFor(o));
+  }
+
+ private:
+  std::string where(int line) const { return level_.mapFile + ":" + std::to_string(line); }
+  static std::string label(const eng::TiledObject& o) {
+    return "object " + std::to_string(o.id) + (o.name.empty() ? "" : " '" + o.name + "'");
+  }
+  [[noreturn]] void fail(int line, const std::string& what) const { throw eng::DataError(level_.mapFile, line, what); }
+  void add(json o) { level_.scene["objects"].push_back(std::move(o)); }
+
+  // Map properties set fields of the template's objects: "<object name>/<field target>".
+  void patchTemplate() {
+    json& objects = level_.scene["objects"];
+    for (const auto& [name, property] : map_.properties) {
+      size_t slash = name.find('/');
+      if (slash == std::string::npos)
+        fail(1, "the map property '" + name + "' must name a template object and its field, like Hero/Player/InitPosition");
+      std::string root = name.substr(0, slash);
+      json* target = nullptr;
+      for (size_t i = 0; i < level_.firstMapObject && !target; ++i)
+        if (eng::objectSpecName(world_, objects[i]) == root) target = &objects[i];
+      if (!target) fail(1, "the map property '" + name + "': the level template has no object '" + root + "'");
+      setField(*target, name.substr(slash + 1), property, 1, "the map property '" + name + "'");
+    }
+  }
+
+  // The scene name of each map object, for properties that link to one.
+  void nameObjects() {
+    for (const eng::TiledObjectLayer& layer : map_.objectLayers)
+      for (const eng::TiledObject& o : layer.objects) {
+        std::string n = o.name;
+        if (n.empty()) n = IsTemplatePath(o.type) ? o.type.substr(o.type.rfind('/') + 1) : o.type;
+        names_[o.id] = n;
+        ++nameCounts_[n];
+      }
+  }
+
+  json objectFor(const eng::TiledObject& o) {
+    eng::Vec2 centre = eng::objectCentre(o, level_.placement);
+    eng::Vec2 size = eng::objectSize(o);
+    json spec;
+    if (IsTemplatePath(o.type)) {
+      if (!world_.resources().exists(o.type, ".json")) fail(o.line, label(o) + ": there is no object template '" + o.type + "'");
+      spec = {{"template", o.type}, {"position", Position(centre)}};
+      if (!o.name.empty()) spec["name"] = o.name;
+    } else if (!kKinds.count(o.type)) {
+      fail(o.line, label(o) + ": its type '" + o.type + "' is neither a template's path nor Splitter, DirectionChanger, Marker or Picture");
+    } else if (o.type == kMarker) {
+      if (o.name.empty()) fail(o.line, label(o) + ": a Marker needs the name the game looks for");
+      spec = {{"name", o.name}, {"position", Position(centre)}};
+    } else if (o.type == kPicture) {
+      if (!o.properties.count("picture")) fail(o.line, label(o) + ": a Picture needs the property 'picture'");
+      spec = {{"name", o.name.empty() ? kPicture : o.name}, {"position", Position(centre)}, {"components", {{{"type", "Sprite"}}}}};
+    } else {
+      if (o.point || size.x <= 0 || size.y <= 0) fail(o.line, label(o) + ": a " + o.type + " must be a rectangle");
+      bool splitter = o.type == kSplitter;
+      if (splitter && o.name.empty()) fail(o.line, label(o) + ": a Splitter needs its name (LevelSpliterLeft, ...)");
+      spec = {{"name", o.name.empty() ? o.type : o.name},
+              {"layer", splitter ? "LevelSplitter" : "DirectionChanger"},
+              {"position", Position(centre)},
+              {"components", {Box(size, !splitter)}}};
+    }
+    spec["about"] = where(o.line) + " " + label(o);
+    for (const auto& [name, property] : o.properties) setField(spec, name, property, o.line, label(o) + ": property '" + name + "'");
+    return spec;
+  }
+
+  void setField(json& spec, const std::string& target, const eng::TiledProperty& property, int line, const std::string& what) {
+    json value = property.value;
+    if (property.type == "object") value = linkTo(property.value.get<int>(), line, what);
+    try {
+      eng::setObjectField(world_, spec, target, value);
+    } catch (const eng::FieldError& e) {
+      fail(line, what + ": " + e.what());
+    } catch (const eng::DataError& e) {
+      fail(line, what + ": " + e.what());
+    }
+  }
+
+  json linkTo(int id, int line, const std::string& what) {
+    auto it = names_.find(id);
+    if (it == names_.end()) fail(line, what + " links to object " + std::to_string(id) + ", which the map does not have");
+    if (nameCounts_[it->second] > 1)
+      fail(line, what + " links to object " + std::to_string(id) + ", whose name '" + it->second + "' is not unique");
+    return "/" + it->second;
+  }
+
+  eng::World& world_;
+  ComposedLevel& level_;
+  const eng::TiledMap& map_;
+  std::map<int, std::string> names_;
+  std::map<std::string, int> nameCounts_;
+};
+}  // namespace
+
+int LevelNumberOf(std::string_view sceneName) {
+  constexpr std::string_view prefix = "Level";
+  if (sceneName.size() <= prefix.size() || sceneName.substr(0, prefix.size()) != prefix) return 0;
+  std::string_view digits = sceneName.substr(prefix.size());
+  if (digits.size() > 4 || digits.front() == '0' || digits.find_first_not_of("0123456789") != std::string_view::npos)
+    return 0;
+  return std::stoi(std::string(digits));
+}
+
+bool LevelMapExists(eng::World& world, std::string_view sceneName) {
+  return LevelNumberOf(sceneName) > 0 && world.resources().exists(MapResource(sceneName), ".tmj");
+}
+
+ComposedLevel ComposeLevel(eng::World& world, const std::string& sceneName) {
+  ComposedLevel level;
+  level.number = LevelNumberOf(sceneName);
+  std::string resource = MapResource(sceneName);
+  level.mapFile = world.resources().filePath(resource, ".tmj");
+  if (level.number <= 0) throw eng::DataError(level.mapFile, 0, "'" + sceneName + "' is not a level's scene name");
+  level.map = eng::readTiledMap(world.resources(), resource);
+  if (level.map.tileWidth != LevelMap::kCellPixels || level.map.tileHeight != LevelMap::kCellPixels)
+    throw eng::DataError(level.mapFile, 1, "a level's cells must be 32 x 32 pixels, one world unit");
+  float bottom = LevelMap::kHeroGroundTop - float(LevelMap::kRowsBelowHeroGround);
+  level.placement.topLeft = {LevelMap::kMapLeft, bottom + float(level.map.height)};
+  Composer(world, level).run();
+  return level;
+}
+
+void installLevelLoader(eng::World& world) {
+  // A level is composed once per World; reloading it (the Hero died) reuses the scene.
+  auto composed = std::make_shared<std::map<std::string, const eng::JsonDocument*>>();
+  world.sceneSources.push_back(
+      {[](eng::World& w, const std::string& name) { return LevelMapExists(w, name); },
+       [composed](eng::World& w, const std::string& name) -> const eng::JsonDocument& {
+         if (auto it = composed->find(name); it != composed->end()) return *it->second;
+         ComposedLevel level = ComposeLevel(w, name);
+         const eng::JsonDocument& doc =
+             w.resources().addGenerated(MapResource(name) + ".tmj (scene)", level.mapFile, std::move(level.scene));
+         (*composed)[name] = &doc;
+         return doc;
+       }});
+}

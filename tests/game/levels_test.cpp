@@ -1,0 +1,170 @@
+// The level maps: every level passes the level checker; broken maps are refused with the
+// fault named; a level scene is the level template plus its map, with field values from
+// the map; every level plays: the Hero walks in onto the ground and takes over, the
+// enemies walk on their ground and stay between the walls.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/registry.h"
+#include "platform/render/sprite.h"
+#include "platform/tilemap/tile_layer.h"
+#include "scenes/level_check.h"
+#include "scenes/level_loader.h"
+#include "shared/variables.h"
+#include "support/game_world.h"
+#include "support/temp_assets.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr int kLevels = 9;
+
+json FieldOf(const eng::Object& o, const char* component, const char* field) {
+  eng::Component* c = o.componentByType(component);
+  if (!c || !c->classInfo() || !c->classInfo()->field(field)) return nullptr;
+  return c->classInfo()->field(field)->write(*c);
+}
+
+// The build's assets with one map of our own as Level1.
+class FixtureAssets {
+ public:
+  explicit FixtureAssets(const std::string& fixture) {
+    for (const auto& entry : fs::directory_iterator(SUD_TEST_ASSETS))
+      if (entry.path().filename() != LevelMap::kMapFolder)
+        fs::create_directory_symlink(entry.path(), assets.dir / entry.path().filename());
+    fs::create_directories(assets.dir / LevelMap::kMapFolder);
+    fs::copy_file(fs::path(SUD_TEST_FIXTURES) / "levels" / (fixture + ".tmj"),
+                  assets.dir / LevelMap::kMapFolder / "Level1.tmj");
+  }
+  std::string root() const { return assets.root(); }
+
+ private:
+  testing_support::TempAssets assets;
+};
+
+TEST(Levels, EveryLevelPassesTheChecker) {
+  std::ostringstream out, err;
+  EXPECT_EQ(runLevelCheck({"--assets", SUD_TEST_ASSETS}, out, err), 0) << err.str();
+  for (int n = 1; n <= kLevels; ++n)
+    EXPECT_NE(out.str().find("Level" + std::to_string(n) + ": ok"), std::string::npos) << "Level" << n << "\n" << err.str();
+}
+
+TEST(Levels, TheCheckerNamesTheFaultOfABrokenMap) {
+  struct Case {
+    const char* map;
+    const char* fault;  // nullptr: sound
+  };
+  const Case cases[] = {
+      {"good", nullptr},
+      {"no_right_wall", "LevelSpliterRight"},
+      {"no_background", "no object named \"ImgBackground\""},
+      {"short_left_wall", "the left wall ends at y 0, above the floor at y -2"},
+      {"short_ceiling", "the ceiling does not reach from the left wall to the right wall"},
+      {"two_enemies", "the map places 2 enemies, the level table has 1"},
+      {"enemy_in_the_air", "does not stand on ground: nothing to stand on"},
+      {"floor_gap", "no floor at x"},
+      {"start_over_water", "walk-in from InitPosition to StartPosition has water or a trap under"},
+      {"unknown_field", "property 'Enemy/MoveSped': no component of 'Enemy' has a field 'MoveSped'"},
+      {"unknown_template", "there is no object template 'Prefabs/Characters/Zombie9'"},
+  };
+  for (const Case& c : cases) {
+    FixtureAssets assets(c.map);
+    std::ostringstream out, err;
+    int code = runLevelCheck({"--assets", assets.root(), "Level1"}, out, err);
+    if (!c.fault) {
+      EXPECT_EQ(code, 0) << c.map << ": " << err.str();
+      continue;
+    }
+    EXPECT_EQ(code, 1) << c.map;
+    EXPECT_NE(err.str().find("Level1: "), std::string::npos) << c.map << ": " << err.str();
+    EXPECT_NE(err.str().find(c.fault), std::string::npos) << c.map << ": " << err.str();
+  }
+}
+
+TEST(Levels, TheCommandLineIsChecked) {
+  std::ostringstream out, err;
+  EXPECT_EQ(runLevelCheck({"--assets", SUD_TEST_ASSETS, "Level07"}, out, err), 2);
+  EXPECT_EQ(runLevelCheck({"Level1"}, out, err), 2);
+  EXPECT_EQ(runLevelCheck({"--assets", SUD_TEST_ASSETS, "Level99"}, out, err), 1);
+  EXPECT_NE(err.str().find("Level99: "), std::string::npos) << err.str();
+}
+
+TEST(Levels, SceneNamesOfLevels) {
+  EXPECT_EQ(LevelNumberOf("Level1"), 1);
+  EXPECT_EQ(LevelNumberOf("Level40"), 40);
+  for (const char* other : {"Level", "Level07", "Levels", "Level1a", "Menu", "level1"})
+    EXPECT_EQ(LevelNumberOf(other), 0) << other;
+}
+
+class LevelScenes : public ::testing::Test {
+ protected:
+  LevelScenes() { installLevelLoader(game.world); }
+  testing_support::GameWorld game;
+  eng::World& world = game.world;
+};
+
+TEST_F(LevelScenes, ALevelIsTheTemplateFollowedByItsMap) {
+  game.load("Level4");
+  ASSERT_EQ(world.sceneName(), "Level4");
+  for (const char* name : {"SceneControl", "Main Camera", "Player", "Fader", "ImgBackground", "LevelSpliterLeft",
+                           "LevelSpliterRight", "LevelSpliterTop", "Ground", "Water", "EnemyBubbleLimit"})
+    EXPECT_NE(world.find(name), nullptr) << name;
+  eng::Object* ground = world.find("Ground");
+  ASSERT_NE(ground, nullptr);
+  EXPECT_EQ(ground->layer(), world.layers().index("Platform"));
+  auto* tiles = ground->get<eng::TileLayer>();
+  ASSERT_NE(tiles, nullptr);
+  EXPECT_EQ(tiles->picture.path, "Sprites/Tiles/World1/tileset");
+  EXPECT_EQ(world.find("Water")->layer(), world.layers().index("Water"));
+  EXPECT_EQ(world.find("ImgBackground")->get<eng::Sprite>()->pictureName(), "background");
+
+  // The enemies, in the map's order, are the templates' trees; the one drawn walking right
+  // has its speed from the map.
+  std::vector<eng::Object*> enemies = world.findAllWithTag("EnemyParent");
+  ASSERT_EQ(int(enemies.size()), Variables::Levels::EnemyTable().at(4));
+  int walkingRight = 0;
+  for (eng::Object* e : enemies) {
+    ASSERT_NE(e->find("Enemy"), nullptr);
+    if (FieldOf(*e->find("Enemy"), "IEnemyController", "MoveSpeed") == 1.5) ++walkingRight;
+  }
+  EXPECT_EQ(walkingRight, 1);
+
+  game.driver.stepFrames(1);
+  EXPECT_EQ(world.find("LevelSpliterLeft"), nullptr) << "the level opens its left wall for the walk-in";
+}
+
+TEST_F(LevelScenes, EveryLevelPlays) {
+  for (int n = 1; n <= kLevels; ++n) {
+    std::string level = "Level" + std::to_string(n);
+    game.load(level);
+    ASSERT_EQ(world.sceneName(), level);
+    std::vector<eng::Object*> enemies = world.findAllWithTag("EnemyParent");
+    std::vector<float> heights;
+    for (eng::Object* e : enemies) heights.push_back(e->find("Enemy")->position().y);
+    game.driver.stepSeconds(3);
+    eng::Object* hero = world.find("Player");
+    ASSERT_NE(hero, nullptr) << level;
+    EXPECT_NEAR(hero->position().x, -5, 0.05) << level << ": the Hero reaches his start position";
+    EXPECT_NEAR(hero->position().y, LevelMap::kHeroGroundTop + 0.75f, 0.1) << level << ": on the ground";
+    EXPECT_TRUE(Variables::Player::ControlsEnabled) << level;
+    float left = world.find("LevelSpliterLeft")->position().x, right = world.find("LevelSpliterRight")->position().x;
+    for (size_t i = 0; i < enemies.size(); ++i) {
+      eng::Object* body = enemies[i]->find("Enemy");
+      ASSERT_TRUE(body && body->activeInHierarchy()) << level << " enemy " << i;
+      EXPECT_NEAR(body->position().y, heights[i], 0.1) << level << " enemy " << i << " walks on its ground";
+      EXPECT_GT(body->position().x, left) << level << " enemy " << i;
+      EXPECT_LT(body->position().x, right) << level << " enemy " << i;
+    }
+    EXPECT_EQ(Variables::Levels::LevelEnemies.at(n), Variables::Levels::EnemyTable().at(n)) << level << ": nobody fell";
+  }
+}
+
+}  // namespace

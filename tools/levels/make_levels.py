@@ -1,0 +1,450 @@
+#!/usr/bin/env python3
+"""Writes the level maps assets/levels/Level<N>.tmj (Tiled JSON, CSV tile layers) from the
+drawings below, and the broken maps the level checker's tests use.
+
+    python3 tools/levels/make_levels.py            # the levels, into assets/levels
+    python3 tools/levels/make_levels.py --fixtures # the checker's broken maps, into tests/fixtures/levels
+
+The drawings are the source: edit them here and run the script; the .tmj files are its
+output, committed so that the game and the editor read them without this script.
+
+A drawing is the inside of a level, between its two walls, one character a cell (32 x 32
+pixels, one world unit), eleven rows from the ceiling row down. The script adds three
+cells of ground outside on the left (where the Hero walks in from x -9), the walls and the
+ceiling, four cells of ground outside on the right (where he walks out), the background,
+and a direction changer at both ends of every stretch of ground an enemy can walk on.
+
+  .  nothing               #  ground (Platform)       ~  water (Water)
+  ^  spikes (Trap), standing on the ground below
+  z Zombie1  y Zombie2  b Barbarian1  c Barbarian2  v Viking1  w Wolf2
+     an enemy standing on the ground below; lower case walks left, upper case right
+  @  the enemy-bubble magnet     *  the bubble magnet (at the cell's centre)
+
+The Hero walks in on row 8 (the top of the ground is at y -2); rows 8 to 10 are the ground
+he starts on. Each level's "limit" is the height at which enemy bubbles stop rising (the
+EnemyBubbleLimit marker), low enough in the first levels for the Hero to reach them.
+"""
+
+import json
+import os
+import sys
+
+CELL = 32
+ROWS = 11
+HERO_ROW = 8  # the row whose top the Hero walks in on
+OUTSIDE_LEFT = 3  # cells of ground left of the left wall
+OUTSIDE_RIGHT = 4  # cells of ground right of the right wall
+MAP_LEFT_X = -11.0  # world x of the map's left edge (the game's LevelMap::kMapLeft)
+MAP_TOP_Y = 6.0  # world y of the map's top edge: the Hero's ground -2 plus eight rows
+WORLD = 1
+BACKGROUND = "../Sprites/Backgrounds/World%d/background.png" % WORLD
+BACKGROUND_SIZE = (640, 360)
+BACKGROUND_ORDER = -100
+TILESET_IMAGE = "../Sprites/Tiles/World%d/tileset.png" % WORLD
+# The tileset's sixteen pieces by their open sides (top, bottom, left, right).
+TILE_SIDES = ["C", "T", "TL", "TR", "TLR", "L", "R", "LR", "B", "BL", "BR", "BLR", "TB", "TBL", "TBR", "TBLR"]
+PROPS_FIRST_GID = 17
+WATER_SURFACE, WATER_DEEP, SPIKES = 0, 1, 2
+PROPS = [("../Sprites/Objects/Water/surface_001.png", 32, 32), ("../Sprites/Objects/Water/deep.png", 32, 32),
+         ("../Sprites/Objects/Trap.png", 32, 16)]
+ENEMIES = {"z": "Zombie1", "y": "Zombie2", "b": "Barbarian1", "c": "Barbarian2", "v": "Viking1", "w": "Wolf2"}
+ENEMY_SPEED = 1.5  # the walkers' own speed; upper case letters walk right at it
+ENEMY_FEET = 0.75  # an ordinary figure's feet below its object's position
+CHANGER_WIDTH = 16  # pixels: the outer half of a stretch's last cell
+
+# The level table's enemy counts: every enemy of these levels is placed in its drawing.
+ENEMY_COUNTS = {1: 1, 2: 2, 3: 1, 4: 4, 5: 6, 6: 7, 7: 7, 8: 5, 9: 15}
+
+LEVELS = {
+    # Level 1: a short walk on flat ground to one zombie.
+    1: dict(limit=0.5, drawing="""
+..................................
+..................................
+..................................
+..................................
+..................................
+..................................
+..................................
+......................z...........
+##################################
+##################################
+##################################
+"""),
+    # Level 2: a mound in the middle, a zombie on it and one beyond it.
+    2: dict(limit=0.5, drawing="""
+......................................
+......................................
+......................................
+......................................
+......................................
+......................................
+.................z....................
+..............########.........y......
+######################################
+######################################
+######################################
+"""),
+    # Level 3: steps up to a long platform where a barbarian walks.
+    3: dict(limit=0.5, drawing="""
+........................................
+........................................
+........................................
+........................................
+...................b....................
+..............############..............
+...........##...........................
+.........####..................###......
+########################################
+########################################
+########################################
+"""),
+    # Level 4: a pool under a platform; a zombie above it, enemies on both shores.
+    4: dict(limit=0.5, drawing="""
+............................................
+............................................
+............................................
+............................................
+.....................z......................
+................###########.................
+.............##.............................
+...........####..y.............Z.....z......
+#####################~~~####################
+#####################~~~####################
+############################################
+"""),
+    # Level 5: a block, two floating platforms rising to a high one over a strip of
+    # spikes, six enemies.
+    5: dict(limit=0.5, drawing="""
+..............................................
+..............................................
+..............................................
+.........................v....................
+....................###########...............
+..........z.....###...........................
+.......#######................................
+.....#########...b....^^......y....Z...z......
+##############################################
+##############################################
+##############################################
+"""),
+    # Level 6: spikes between mounds, a stair of platforms to a high ledge, seven enemies.
+    6: dict(limit=0.5, drawing="""
+................................................
+................................................
+..........................v...c.................
+.........................###########............
+....................###.........................
+..........y....###..............................
+..........###..........................b...c....
+.......######....^^....z....^^....Y..#########..
+################################################
+################################################
+################################################
+"""),
+    # Level 7: two pools, wolves and vikings, blocks and platforms to cross over the water.
+    7: dict(limit=0.5, drawing="""
+..................................................
+..................................................
+..................................................
+........................w.....c...................
+...................##############.................
+.........v.....###.....................v..........
+......#######.......................#######.......
+.....########.........W............########..z..w.
+################~~~#########~~~###################
+################~~~#########~~~###################
+##################################################
+"""),
+    # Level 8: tiers up to a high platform in the middle; a bubble magnet over the right
+    # platform gathers the bubbles where the Hero reaches them.
+    8: dict(limit=0.8, drawing="""
+................................................
+................................................
+...........................v....................
+......................###########...............
+................b..##................*..c.......
+..............#######.............##########....
+............##..................................
+..........####...........^^..V..............v...
+################################################
+################################################
+################################################
+"""),
+    # Level 9: fifteen enemies on the ground, two platforms and a high one; the
+    # enemy-bubble magnet between them gathers the bubbles where one touch pops them all.
+    9: dict(limit=1.2, drawing="""
+......................................................
+......................................................
+............................c..v...b..................
+...........................###########................
+............z...y...c...##................y..w..Z.....
+..........#############.........@.......############..
+.......##.............................................
+.....####.....z.....V.....^^....w......b....z......y..
+##############################################~~~#####
+##############################################~~~#####
+######################################################
+"""),
+}
+
+
+class Level:
+    def __init__(self, number, drawing, limit):
+        rows = [r for r in drawing.strip("\n").split("\n")]
+        if len(rows) != ROWS:
+            raise SystemExit("Level%d: %d rows, a drawing has %d" % (number, len(rows), ROWS))
+        width = len(rows[0])
+        for i, r in enumerate(rows):
+            if len(r) != width:
+                raise SystemExit("Level%d: row %d is %d cells wide, the first %d" % (number, i, len(r), width))
+        self.number = number
+        self.limit = limit
+        self.inner = width
+        self.first_inner = OUTSIDE_LEFT + 1
+        self.width = OUTSIDE_LEFT + 1 + width + 1 + OUTSIDE_RIGHT
+        ground = ["#" if r >= HERO_ROW else "." for r in range(ROWS)]
+        self.grid = []
+        for r in range(ROWS):
+            left = ground[r] * (OUTSIDE_LEFT + 1)
+            right = ground[r] * (1 + OUTSIDE_RIGHT)
+            self.grid.append(list(left + rows[r] + right))
+
+    def at(self, column, row):
+        if column < 0 or column >= self.width or row >= ROWS:
+            return "#"  # the map's edges count as ground, so it shows no edge there
+        if row < 0:
+            return "."
+        return self.grid[row][column]
+
+    def is_ground(self, column, row):
+        return self.at(column, row) == "#"
+
+    def ground_piece(self, column, row):
+        sides = "".join(s for s, (dc, dr) in zip("TBLR", [(0, -1), (0, 1), (-1, 0), (1, 0)])
+                        if not self.is_ground(column + dc, row + dr))
+        return TILE_SIDES.index(sides or "C")
+
+    def layers(self):
+        ground, water, traps = [], [], []
+        for r in range(ROWS):
+            for c in range(self.width):
+                ch = self.grid[r][c]
+                ground.append(self.ground_piece(c, r) + 1 if ch == "#" else 0)
+                deep = self.at(c, r - 1) == "~"
+                water.append(PROPS_FIRST_GID + (WATER_DEEP if deep else WATER_SURFACE) if ch == "~" else 0)
+                traps.append(PROPS_FIRST_GID + SPIKES if ch == "^" else 0)
+        return ground, water, traps
+
+    def walkways(self):
+        """Stretches of ground an enemy walks on inside the level: (row above, first, last)."""
+        out = []
+        for r in range(1, ROWS):
+            c = self.first_inner
+            while c < self.first_inner + self.inner:
+                if self.walkable(c, r):
+                    start = c
+                    while c + 1 < self.first_inner + self.inner and self.walkable(c + 1, r):
+                        c += 1
+                    out.append((r - 1, start, c))
+                c += 1
+        return out
+
+    def walkable(self, column, row):
+        return self.is_ground(column, row) and self.at(column, row - 1) not in "#~^"
+
+
+class MapWriter:
+    def __init__(self, level):
+        self.level = level
+        self.next_id = 1
+        self.objects = {"Level": [], "DirectionChangers": [], "Enemies": []}
+
+    def obj(self, layer, name, kind, x, y, w=0, h=0, point=False, props=None):
+        o = {"id": self.next_id, "name": name, "type": kind, "x": x, "y": y, "width": w, "height": h,
+             "rotation": 0, "visible": True}
+        if point:
+            o["point"] = True
+        if props:
+            o["properties"] = props
+        self.objects[layer].append(o)
+        self.next_id += 1
+        return o
+
+    def level_objects(self):
+        lv = self.level
+        left_wall = OUTSIDE_LEFT
+        right_wall = lv.first_inner + lv.inner
+        height = ROWS * CELL
+        self.obj("Level", "LevelSpliterLeft", "Splitter", left_wall * CELL, 0, CELL, height)
+        self.obj("Level", "LevelSpliterRight", "Splitter", right_wall * CELL, 0, CELL, height)
+        self.obj("Level", "LevelSpliterTop", "Splitter", left_wall * CELL, 0, (right_wall - left_wall + 1) * CELL, CELL)
+        # The background from the left wall on, repeated until past the walk-out ground.
+        bw, bh = BACKGROUND_SIZE
+        top = int((MAP_TOP_Y - bh / CELL / 2) * CELL)
+        x = left_wall * CELL
+        n = 1
+        while x < lv.width * CELL:
+            name = "ImgBackground" if n == 1 else "Background%d" % n
+            self.obj("Level", name, "Picture", x, top, bw, bh, props=[
+                {"name": "picture", "type": "string", "value": BACKGROUND[3:-4]},
+                {"name": "sortingOrder", "type": "int", "value": BACKGROUND_ORDER}])
+            x += bw
+            n += 1
+        if lv.limit is not None:
+            mid = (lv.first_inner + lv.inner / 2) * CELL
+            self.obj("Level", "EnemyBubbleLimit", "Marker", mid, (MAP_TOP_Y - lv.limit) * CELL, point=True)
+        for r in range(ROWS):
+            for c in range(lv.width):
+                ch = lv.grid[r][c]
+                if ch in "@*":
+                    name = "EnemyBubbleMagnet" if ch == "@" else "BubbleMagnet"
+                    self.obj("Level", name, "Marker", (c + 0.5) * CELL, (r + 0.5) * CELL, point=True)
+
+    def changers(self):
+        for row, first, last in self.level.walkways():
+            for c, outer in ((first, 0), (last, CELL - CHANGER_WIDTH)):
+                self.obj("DirectionChangers", "", "DirectionChanger", c * CELL + outer, row * CELL, CHANGER_WIDTH, CELL)
+
+    def enemies(self):
+        lv = self.level
+        for r in range(ROWS):
+            for c in range(lv.width):
+                ch = lv.grid[r][c]
+                if ch.lower() not in ENEMIES:
+                    continue
+                if not lv.is_ground(c, r + 1):
+                    raise SystemExit("Level%d: the enemy at column %d, row %d stands on nothing" % (lv.number, c, r))
+                props = [{"name": "Enemy/MoveSpeed", "type": "float", "value": ENEMY_SPEED}] if ch.isupper() else None
+                self.obj("Enemies", "", "Prefabs/Characters/" + ENEMIES[ch.lower()], (c + 0.5) * CELL,
+                         (r + 1 - ENEMY_FEET) * CELL, point=True, props=props)
+
+    def map(self):
+        lv = self.level
+        self.level_objects()
+        self.changers()
+        self.enemies()
+        ground, water, traps = lv.layers()
+        layers = []
+        for i, (name, data, phys, order) in enumerate(
+                [("Ground", ground, "Platform", 0), ("Water", water, "Water", 8), ("Traps", traps, "Trap", 1)]):
+            if not any(data):
+                continue
+            layers.append({"id": i + 1, "name": name, "type": "tilelayer", "x": 0, "y": 0, "width": lv.width,
+                           "height": ROWS, "opacity": 1, "visible": True,
+                           "properties": [{"name": "layer", "type": "string", "value": phys},
+                                          {"name": "sortingOrder", "type": "int", "value": order}],
+                           "data": data})
+        for i, name in enumerate(["Level", "DirectionChangers", "Enemies"]):
+            layers.append({"id": 10 + i, "name": name, "type": "objectgroup", "draworder": "topdown", "x": 0, "y": 0,
+                           "opacity": 1, "visible": True, "objects": self.objects[name]})
+        return {
+            "compressionlevel": -1, "type": "map", "version": "1.9", "tiledversion": "1.9.2",
+            "orientation": "orthogonal", "renderorder": "right-down", "infinite": False,
+            "width": lv.width, "height": ROWS, "tilewidth": CELL, "tileheight": CELL,
+            "nextlayerid": 13, "nextobjectid": self.next_id,
+            "tilesets": [
+                {"firstgid": 1, "name": "World%d" % WORLD, "image": TILESET_IMAGE, "imagewidth": 256,
+                 "imageheight": 64, "tilewidth": CELL, "tileheight": CELL, "tilecount": 16, "columns": 8,
+                 "margin": 0, "spacing": 0},
+                {"firstgid": PROPS_FIRST_GID, "name": "Props", "tilewidth": CELL, "tileheight": CELL,
+                 "tilecount": len(PROPS), "columns": 0, "margin": 0, "spacing": 0,
+                 "grid": {"orientation": "orthogonal", "width": 1, "height": 1},
+                 "tiles": [{"id": i, "image": img, "imagewidth": w, "imageheight": h}
+                           for i, (img, w, h) in enumerate(PROPS)]}],
+            "layers": layers,
+        }
+
+
+def dump(map_json):
+    """JSON with each tile layer's cells one map row a line, so the maps read and diff as text."""
+    width = map_json["width"]
+    rows = {}
+    for layer in map_json["layers"]:
+        if layer["type"] == "tilelayer":
+            key = "@@DATA%d@@" % layer["id"]
+            data = layer["data"]
+            lines = [", ".join("%d" % v for v in data[i:i + width]) for i in range(0, len(data), width)]
+            rows[key] = "[\n      " + ",\n      ".join(lines) + "\n    ]"
+            layer["data"] = key
+    text = json.dumps(map_json, indent=2)
+    for key, value in rows.items():
+        text = text.replace('"%s"' % key, value)
+    return text + "\n"
+
+
+def write(path, map_json):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(dump(map_json))
+
+
+# --- broken maps for the checker's tests: a small good level and one fault each -------
+
+FIXTURE = """
+..............................
+..............................
+..............................
+..............................
+..............................
+..............................
+..............................
+...................z..........
+##############################
+##############################
+##############################
+"""
+
+
+def fixture_map(drawing=FIXTURE, limit=0.5):
+    return MapWriter(Level(1, drawing, limit)).map()
+
+
+def find_object(m, name=None, kind=None):
+    for layer in m["layers"]:
+        for o in layer.get("objects", []):
+            if (name is None or o["name"] == name) and (kind is None or o["type"] == kind):
+                return layer, o
+    raise KeyError(name or kind)
+
+
+def remove_object(m, name):
+    layer, o = find_object(m, name)
+    layer["objects"].remove(o)
+
+
+def fixtures():
+    out = {"good": fixture_map()}
+    m = fixture_map(); remove_object(m, "LevelSpliterRight"); out["no_right_wall"] = m
+    m = fixture_map(); remove_object(m, "ImgBackground"); out["no_background"] = m
+    m = fixture_map(); find_object(m, "LevelSpliterLeft")[1]["height"] = 6 * CELL; out["short_left_wall"] = m
+    m = fixture_map(); find_object(m, "LevelSpliterTop")[1]["width"] = 10 * CELL; out["short_ceiling"] = m
+    out["two_enemies"] = fixture_map(FIXTURE.replace(".z..", ".zz.", 1))
+    m = fixture_map(); find_object(m, kind="Prefabs/Characters/Zombie1")[1]["y"] -= 2 * CELL; out["enemy_in_the_air"] = m
+    gap = "#" * 12 + ".." + "#" * 16 + "\n"
+    out["floor_gap"] = fixture_map(FIXTURE.replace(("#" * 30 + "\n") * 3, gap * 3))
+    out["start_over_water"] = fixture_map(FIXTURE.replace("\n##############################\n",
+                                                          "\n#~~~##########################\n", 1))
+    m = fixture_map(); find_object(m, kind="Prefabs/Characters/Zombie1")[1]["properties"] = [
+        {"name": "Enemy/MoveSped", "type": "float", "value": 1.5}]; out["unknown_field"] = m
+    m = fixture_map(); find_object(m, kind="Prefabs/Characters/Zombie1")[1]["type"] = "Prefabs/Characters/Zombie9"
+    out["unknown_template"] = m
+    return out
+
+
+def main():
+    root = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+    if "--fixtures" in sys.argv[1:]:
+        for name, m in fixtures().items():
+            write(os.path.join(root, "tests", "fixtures", "levels", name + ".tmj"), m)
+        return
+    for number, spec in sorted(LEVELS.items()):
+        level = Level(number, spec["drawing"], spec["limit"])
+        placed = sum(ch.lower() in ENEMIES for row in level.grid for ch in row)
+        if placed != ENEMY_COUNTS[number]:
+            raise SystemExit("Level%d: %d enemies drawn, the level table has %d" % (number, placed, ENEMY_COUNTS[number]))
+        write(os.path.join(root, "assets", "levels", "Level%d.tmj" % number),
+              MapWriter(level).map())
+
+
+if __name__ == "__main__":
+    main()
