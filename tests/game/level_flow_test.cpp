@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "game/level_test_support.h"
+#include "objects/player_controller.h"
 #include "platform/object.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/body.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite.h"
@@ -217,6 +219,36 @@ TEST_F(LevelFlowTest, EnemiesGetTheirOwnDrawingOrderOnEveryPart) {
     orders.push_back(order);
   }
   EXPECT_EQ(orders, (std::vector<int>{20, 21}));
+}
+
+}  // namespace
+
+namespace {
+
+// The build's own first level, composed from its map.
+TEST(BuiltLevelTest, TheFirstLevelWalksTheHeroInAndItsCameraStaysInsideItsWalls) {
+  LevelWorld g;
+  g.world.loadScene("Level1");
+  g.driver.step();
+  ASSERT_TRUE(g.driver.runUntil([] { return Variables::Player::ControlsEnabled; }, 5));
+  eng::Object& hero = *g.world.find("Player");
+  EXPECT_EQ(hero.position().x, hero.get<PlayerController>()->StartPosition.x);
+  EXPECT_EQ(hero.position().y, hero.get<PlayerController>()->StartPosition.y);
+
+  eng::Object& left = *g.world.find("LevelSpliterLeft");
+  eng::Object& right = *g.world.find("LevelSpliterRight");
+  float leftEdge = left.position().x - left.get<eng::BoxCollider>()->size.x / 2;
+  float rightEdge = right.position().x + right.get<eng::BoxCollider>()->size.x / 2;
+  auto view = [&] { return eng::Camera::main(g.world)->viewRect(); };
+  EXPECT_NEAR(view().left(), leftEdge, 1e-4f);
+  g.driver.keyDown(eng::Key::D);
+  for (int second = 0; second < 12; ++second) {
+    g.driver.stepSeconds(1);
+    EXPECT_GE(view().left(), leftEdge - 1e-4f);
+    EXPECT_LE(view().right(), rightEdge + 1e-4f);
+    EXPECT_GE(view().center.y, 0);
+  }
+  g.driver.keyUp(eng::Key::D);
 }
 
 }  // namespace
