@@ -37,9 +37,16 @@ OUTSIDE_RIGHT = 4  # cells of ground right of the right wall
 MAP_LEFT_X = -11.0  # world x of the map's left edge (the game's LevelMap::kMapLeft)
 MAP_TOP_Y = 6.0  # world y of the map's top edge: the Hero's ground -2 plus eight rows
 WORLD = 1
-BACKGROUND = "../Sprites/Backgrounds/World%d/background.png" % WORLD
+# The world's background in three layers, each repeated side by side from the left wall
+# on: the sky (the level picture "ImgBackground" is its first copy; bubbles stop rising
+# near its top, which is a little above the view's top), and the mountains and hills,
+# standing lower so that their ridges show above the ground.
 BACKGROUND_SIZE = (640, 360)
-BACKGROUND_ORDER = -100
+BACKGROUND_LAYERS = [  # picture, name of the first copy, others' name, drawing order, world y of its top
+    ("Sprites/Backgrounds/World%d/sky" % WORLD, "ImgBackground", "Sky", -100, 5.625),
+    ("Sprites/Backgrounds/World%d/far" % WORLD, "Mountains1", "Mountains", -90, 8.75),
+    ("Sprites/Backgrounds/World%d/mid" % WORLD, "Hills1", "Hills", -80, 8.75),
+]
 TILESET_IMAGE = "../Sprites/Tiles/World%d/tileset.png" % WORLD
 # The tileset's sixteen pieces by their open sides (top, bottom, left, right).
 TILE_SIDES = ["C", "T", "TL", "TR", "TLR", "L", "R", "LR", "B", "BL", "BR", "BLR", "TB", "TBL", "TBR", "TBLR"]
@@ -278,18 +285,16 @@ class MapWriter:
         self.obj("Level", "LevelSpliterLeft", "Splitter", left_wall * CELL, 0, CELL, height)
         self.obj("Level", "LevelSpliterRight", "Splitter", right_wall * CELL, 0, CELL, height)
         self.obj("Level", "LevelSpliterTop", "Splitter", left_wall * CELL, 0, (right_wall - left_wall + 1) * CELL, CELL)
-        # The background from the left wall on, repeated until past the walk-out ground.
         bw, bh = BACKGROUND_SIZE
-        top = int((MAP_TOP_Y - bh / CELL / 2) * CELL)
-        x = left_wall * CELL
-        n = 1
-        while x < lv.width * CELL:
-            name = "ImgBackground" if n == 1 else "Background%d" % n
-            self.obj("Level", name, "Picture", x, top, bw, bh, props=[
-                {"name": "picture", "type": "string", "value": BACKGROUND[3:-4]},
-                {"name": "sortingOrder", "type": "int", "value": BACKGROUND_ORDER}])
-            x += bw
-            n += 1
+        for picture, first, others, order, top in BACKGROUND_LAYERS:
+            x, n = left_wall * CELL, 1
+            while x < lv.width * CELL:
+                y = round((MAP_TOP_Y - top) * CELL)
+                self.obj("Level", first if n == 1 else "%s%d" % (others, n), "Picture", x, y, bw, bh, props=[
+                    {"name": "picture", "type": "string", "value": picture},
+                    {"name": "sortingOrder", "type": "int", "value": order}])
+                x += bw
+                n += 1
         if lv.limit is not None:
             mid = (lv.first_inner + lv.inner / 2) * CELL
             self.obj("Level", "EnemyBubbleLimit", "Marker", mid, (MAP_TOP_Y - lv.limit) * CELL, point=True)
