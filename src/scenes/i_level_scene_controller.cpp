@@ -27,12 +27,6 @@ int enemiesLeft() {
   // A level the table does not know has no count to reach 0.
   return it == Variables::Levels::LevelEnemies.end() ? -1 : it->second;
 }
-
-void recordPurse() {
-  if (!GameData::Data) return;
-  GameData::Data->LevelsCompletedWithCoins.set(Variables::Levels::CurrentLevel, Variables::Coins::TotalCoins);
-  GameData::Data->Save();
-}
 }  // namespace
 
 void ILevelSceneController::onFirstFrame() {
@@ -123,7 +117,7 @@ void ILevelSceneController::PassRightSplitter() {
   Variables::Player::ControlsEnabled = false;
   Variables::Levels::IsLevelComplete = true;
   if (goArrowRight) goArrowRight->setActive(false);
-  recordPurse();
+  RecordLevelCoins();
   Run3 = false;
 }
 
@@ -135,6 +129,12 @@ void ILevelSceneController::LeaveScreen() {
   if (!(goPlayer->position().x > screenRight + kLeaveBeyondScreen)) return;
   Run4 = false;
   goToNextLevelOrSayMissing(*this, *sceneSwitcher);
+}
+
+void ILevelSceneController::RecordLevelCoins() {
+  if (!GameData::Data) return;
+  GameData::Data->LevelsCompletedWithCoins.set(Variables::Levels::CurrentLevel, Variables::Coins::TotalCoins);
+  GameData::Data->Save();
 }
 
 void ILevelSceneController::AssignOrderToEnemies() {

@@ -43,6 +43,9 @@ class ILevelSceneController : public eng::Component {
   // Gives each enemy its own drawing order (20, 21, ... in the scene's search order) on all
   // its parts, so that enemies overlap cleanly. Called again whenever an enemy is added.
   void AssignOrderToEnemies();
+  // Records the purse as this level's coins in the save (replacing an earlier entry) and
+  // saves; a finished level does this whichever way the Hero leaves it.
+  static void RecordLevelCoins();
 
   template <class C>
   static void describe(eng::ClassInfo<C>& c) {

@@ -5,6 +5,7 @@
 #include "platform/object.h"
 #include "platform/ui/button.h"
 #include "platform/world.h"
+#include "scenes/i_level_scene_controller.h"
 #include "shared/fader_controller.h"
 #include "shared/game_data.h"
 #include "shared/sound_utils.h"
@@ -39,12 +40,6 @@ bool isClickable(const eng::Ref<eng::Object>& o) {
   if (!o) return true;
   auto* b = o->get<eng::Button>();
   return !b || b->interactable;
-}
-
-void recordPurse() {
-  if (!GameData::Data) return;
-  GameData::Data->LevelsCompletedWithCoins.set(Variables::Levels::CurrentLevel, Variables::Coins::TotalCoins);
-  GameData::Data->Save();
 }
 }  // namespace
 
@@ -219,7 +214,7 @@ void LevelUIController::ButtonArrowClick() {
   Variables::Player::ControlsEnabled = false;
   Variables::Levels::IsLevelComplete = true;
   show(btnArrowRight, false);
-  recordPurse();
+  ILevelSceneController::RecordLevelCoins();
   ResumeTime();
   goToNextLevelOrSayMissing(*this, switcher());
 }
