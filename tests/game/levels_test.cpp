@@ -124,7 +124,7 @@ TEST_F(LevelScenes, ALevelIsTheTemplateFollowedByItsMap) {
   ASSERT_NE(tiles, nullptr);
   EXPECT_EQ(tiles->picture.path, "Sprites/Tiles/World1/tileset");
   EXPECT_EQ(world.find("Water")->layer(), world.layers().index("Water"));
-  EXPECT_EQ(world.find("ImgBackground")->get<eng::Sprite>()->pictureName(), "background");
+  EXPECT_EQ(world.find("ImgBackground")->get<eng::Sprite>()->pictureName(), "sky");
 
   // The enemies, in the map's order, are the templates' trees; the one drawn walking right
   // has its speed from the map.
