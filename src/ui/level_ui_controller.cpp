@@ -164,6 +164,8 @@ void LevelUIController::ButtonMusicClick() {
 
 void LevelUIController::ButtonExitClick() {
   FindObjects();
+  // Without an exit screen nothing could close it again: play must not stop for it.
+  if (!goExitScreen) return;
   show(goExitScreen, true);
   world().time.timeScale = 0;
   Variables::UI::IsExitScreenOpen = true;

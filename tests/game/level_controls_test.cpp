@@ -335,7 +335,7 @@ TEST_F(LevelControlsTest, LeavingAPausedLevelByTheArrowOrByStartingOverGoesOnAtF
   }
 }
 
-TEST_F(LevelControlsTest, AScreenWithoutHeroPauseButtonOrMarketRunsAndBuyingDoesNotStopPlay) {
+TEST_F(LevelControlsTest, AScreenWithoutHeroPauseButtonOrPanelsRunsAndItsButtonsDoNotStopPlay) {
   nlohmann::json canvas = {
       {"name", "Screen"},
       {"components", {{{"type", "Canvas"}}}},
@@ -353,12 +353,14 @@ TEST_F(LevelControlsTest, AScreenWithoutHeroPauseButtonOrMarketRunsAndBuyingDoes
   g.driver.stepFrames(5);
   auto* ui = g.world.find("Controls")->get<LevelUIController>();
   ui->ButtonBuyClick();
+  ui->ButtonExitClick();
   ui->ButtonFireDown();
   ui->ButtonJumbDown();
   ui->ButtonPauseClick();
   g.driver.stepFrames(5);
   EXPECT_EQ(timeScale(), 1);
   EXPECT_FALSE(Variables::UI::IsMarketOpen);
+  EXPECT_FALSE(Variables::UI::IsExitScreenOpen);
 }
 
 }  // namespace
