@@ -1,0 +1,74 @@
+// The loading scene: the rewarded-video service is started once, then the menu loads in
+// the background while the bar's width follows the progress; the menu brings the saved
+// game and the music object, which plays the menu's track.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "menu_test_support.h"
+#include "platform/audio/sound_source.h"
+#include "platform/log.h"
+#include "platform/services/local_ads.h"
+#include "shared/game_data.h"
+
+namespace {
+
+using testing_support::GameWorld;
+
+int adsLines() {
+  const auto& lines = eng::loggedLines();
+  return static_cast<int>(std::count(lines.begin(), lines.end(), "Ads initialization successfull."));
+}
+
+TEST(MenuLoadingTest, StartsTheAdsOnceAndReachesTheMenuWithARisingBar) {
+  GameWorld g;
+  eng::clearLoggedLines();
+  g.load("Loading");
+  eng::Object* bar = g.world.find("ProgressFill");
+  ASSERT_NE(bar, nullptr);
+  auto* ads = g.world.system<eng::LocalAdsService>();
+  ASSERT_NE(ads, nullptr);
+
+  std::vector<eng::Vec3> scales;
+  while (g.world.sceneName() == "Loading" && g.driver.seconds() < 10) {
+    if (eng::Object* b = g.world.find("ProgressFill")) scales.push_back(b->localScale());
+    if (g.driver.seconds() < 0.08) {
+      EXPECT_FALSE(ads->isInitialized()) << "the service starts 0.1 s in, not at once";
+      EXPECT_EQ(adsLines(), 0);
+    }
+    g.driver.step();
+  }
+  ASSERT_EQ(g.world.sceneName(), "Menu");
+  EXPECT_TRUE(ads->isInitialized());
+  EXPECT_EQ(adsLines(), 1);
+  ASSERT_FALSE(scales.empty());
+  EXPECT_EQ(scales.front().x, 0) << "the bar starts empty";
+  int rises = 0;
+  for (size_t i = 1; i < scales.size(); ++i) {
+    EXPECT_GE(scales[i].x, scales[i - 1].x) << "frame " << i;
+    EXPECT_LT(scales[i].x, 1);
+    rises += scales[i].x > scales[i - 1].x;
+    EXPECT_EQ(scales[i].y, 1);
+    EXPECT_EQ(scales[i].z, 1);
+  }
+  EXPECT_GE(rises, 2) << "the bar grows over several frames";
+
+  g.driver.stepSeconds(2);
+  EXPECT_EQ(adsLines(), 1) << "nothing in the menu starts the service again";
+  EXPECT_NE(GameData::Data, nullptr);
+  eng::Object* music = g.world.find("AuMenu");
+  ASSERT_NE(music, nullptr);
+  EXPECT_TRUE(music->get<eng::SoundSource>()->isPlaying());
+}
+
+TEST(MenuLoadingTest, TheAdsServiceRunsInTheBuildsTestMode) {
+  GameWorld g;
+  g.load("Loading");
+  ASSERT_TRUE(menu_test::reachScene(g, "Menu", 10));
+  auto* ads = g.world.system<eng::LocalAdsService>();
+  EXPECT_EQ(ads->videoSeconds(), SUD_ADS_TEST_MODE ? eng::LocalAdsService::kTestVideoSeconds
+                                                   : eng::LocalAdsService::kVideoSeconds);
+}
+
+}  // namespace
