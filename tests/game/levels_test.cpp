@@ -4,6 +4,7 @@
 // enemies walk on their ground and stay between the walls.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -74,6 +75,8 @@ TEST(Levels, TheCheckerNamesTheFaultOfABrokenMap) {
       {"start_over_water", "walk-in from InitPosition to StartPosition has water or a trap under"},
       {"unknown_field", "property 'Enemy/MoveSped': no component of 'Enemy' has a field 'MoveSped'"},
       {"unknown_template", "there is no object template 'Prefabs/Characters/Zombie9'"},
+      {"start_at_the_wall", "the Hero's StartPosition (-7.5, -1.28) is not inside the left wall"},
+      {"unknown_map_property", "the level template has no object 'Heroine'"},
   };
   for (const Case& c : cases) {
     FixtureAssets assets(c.map);
@@ -165,6 +168,45 @@ TEST_F(LevelScenes, EveryLevelPlays) {
     }
     EXPECT_EQ(Variables::Levels::LevelEnemies.at(n), Variables::Levels::EnemyTable().at(n)) << level << ": nobody fell";
   }
+}
+
+// A player for the first level: walks towards the enemy, fires when it is close, walks
+// into the bubble that holds it, then walks out of the level.
+TEST_F(LevelScenes, TheFirstLevelCanBeFinished) {
+  game.load("Level1");
+  ASSERT_TRUE(game.driver.runUntil([] { return Variables::Player::ControlsEnabled; }, 5));
+  eng::Object* hero = world.find("Player");
+  eng::Object* enemy = world.findWithTag("EnemyParent");
+  ASSERT_TRUE(hero && enemy);
+  eng::Ref<eng::Object> zombie = enemy->ref();
+  auto trapped = [&] { return zombie && zombie->find("Bubble")->activeSelf(); };
+  auto heroX = [&] { return hero->position().x; };
+  // Fire at the walking zombie until it is trapped.
+  bool caught = game.driver.runUntil(
+      [&] {
+        if (trapped()) return true;
+        float dx = zombie->find("Enemy")->position().x - heroX();
+        if (dx > 3) game.driver.hold(eng::Key::D, 0.1f);
+        if (dx < 4) game.driver.press(eng::Key::E);
+        return false;
+      },
+      20);
+  ASSERT_TRUE(caught) << "hero at " << heroX() << ", zombie at " << zombie->find("Enemy")->position().x;
+  // Walk (and jump) into its bubble.
+  bool popped = game.driver.runUntil(
+      [&] {
+        if (Variables::Levels::LevelEnemies.at(1) == 0) return true;
+        if (!trapped()) return false;
+        eng::Vec3 b = zombie->find("Bubble/Body")->position();
+        if (b.x > heroX() + 0.3f) game.driver.hold(eng::Key::D, 0.05f);
+        if (b.x < heroX() - 0.3f) game.driver.hold(eng::Key::A, 0.05f);
+        if (std::fabs(b.x - heroX()) < 1) game.driver.press(eng::Key::Space);
+        return false;
+      },
+      20);
+  ASSERT_TRUE(popped);
+  game.driver.keyDown(eng::Key::D);
+  EXPECT_TRUE(game.driver.runUntil([&] { return world.sceneName() == "Level2"; }, 30)) << "hero at " << hero->position().x;
 }
 
 }  // namespace

@@ -58,6 +58,10 @@ ENEMIES = {"z": "Zombie1", "y": "Zombie2", "b": "Barbarian1", "c": "Barbarian2",
 ENEMY_SPEED = 1.5  # the walkers' own speed; upper case letters walk right at it
 ENEMY_FEET = 0.75  # an ordinary figure's feet below its object's position
 CHANGER_WIDTH = 16  # pixels: the outer half of a stretch's last cell
+# What the Hero clears with a jump (5.5 units a second up at 0.9 gravity: 1.7 high, 3.7
+# far), in cells, with a margin: a gap on the same height, and a gap one cell up.
+JUMP_ACROSS = 3
+JUMP_UP = 2
 
 # The level table's enemy counts: every enemy of these levels is placed in its drawing.
 ENEMY_COUNTS = {1: 1, 2: 2, 3: 1, 4: 4, 5: 6, 6: 7, 7: 7, 8: 5, 9: 15}
@@ -256,6 +260,29 @@ class Level:
                 c += 1
         return out
 
+    def check_reachable(self):
+        """Every stretch an enemy walks on must be one the Hero reaches from his start by
+        walking and jumping (no bubble bounces): across a gap of up to JUMP_ACROSS cells on
+        the same height, up one cell across up to JUMP_UP cells, down across up to
+        JUMP_ACROSS cells."""
+        ways = [(row + 1, first, last) for row, first, last in self.walkways()]
+        start = next(w for w in ways if w[0] == HERO_ROW and w[1] <= self.first_inner + 2 <= w[2])
+        seen, todo = {start}, [start]
+        while todo:
+            g1, a1, b1 = todo.pop()
+            for w in ways:
+                g2, a2, b2 = w
+                gap = max(a2 - b1 - 1, a1 - b2 - 1)
+                rise = g1 - g2
+                if w not in seen and (rise == 0 and gap <= JUMP_ACROSS or rise == 1 and gap <= JUMP_UP
+                                      or rise < 0 and gap <= JUMP_ACROSS):
+                    seen.add(w)
+                    todo.append(w)
+        for r in range(ROWS):
+            for c in range(self.width):
+                if self.grid[r][c].lower() in ENEMIES and not any(g == r + 1 and a <= c <= b for g, a, b in seen):
+                    raise SystemExit("Level%d: the Hero cannot reach the enemy at column %d, row %d" % (self.number, c, r))
+
     def walkable(self, column, row):
         return self.is_ground(column, row) and self.at(column, row - 1) not in "#~^"
 
@@ -433,6 +460,10 @@ def fixtures():
         {"name": "Enemy/MoveSped", "type": "float", "value": 1.5}]; out["unknown_field"] = m
     m = fixture_map(); find_object(m, kind="Prefabs/Characters/Zombie1")[1]["type"] = "Prefabs/Characters/Zombie9"
     out["unknown_template"] = m
+    m = fixture_map(); m["properties"] = [{"name": "Hero/Player/StartPosition", "type": "string", "value": "-7.5, -1.284854, 0"}]
+    out["start_at_the_wall"] = m
+    m = fixture_map(); m["properties"] = [{"name": "Heroine/Player/StartPosition", "type": "string", "value": "-5, -1.284854, 0"}]
+    out["unknown_map_property"] = m
     return out
 
 
@@ -447,6 +478,7 @@ def main():
         placed = sum(ch.lower() in ENEMIES for row in level.grid for ch in row)
         if placed != ENEMY_COUNTS[number]:
             raise SystemExit("Level%d: %d enemies drawn, the level table has %d" % (number, placed, ENEMY_COUNTS[number]))
+        level.check_reachable()
         write(os.path.join(root, "assets", "levels", "Level%d.tmj" % number),
               MapWriter(level).map())
 
