@@ -41,6 +41,45 @@ TEST(EnemyWalking, WalksLeftAndTurnsAtEachDirectionChanger) {
   EXPECT_FLOAT_EQ(walkerOf(zombie).MoveSpeed, -1.5f) << "a turn changes only the sign";
 }
 
+// Teleported into changers with its walk off, the enemy shows the one-second rule: the same
+// changer again within a second turns nothing, another changer or a later visit does.
+TEST(EnemyWalking, EachDirectionChangerTurnsTheEnemyAtMostOncePerSecond) {
+  BubbleScene s({walker({0, kStandingY}, {{"IsMoving", false}}),
+                 box("ChangerA", "DirectionChanger", {-3, kStandingY}, {0.4f, 2}, true),
+                 box("ChangerB", "DirectionChanger", {3, kStandingY}, {0.4f, 2}, true)});
+  eng::Object& enemy = *s.object("Zombie1").find("Enemy");
+  IEnemyController& walk = *enemy.get<IEnemyController>();
+  struct Visit {
+    float x, wait, speedAfter;
+  };
+  for (Visit v : {Visit{-3, 0.1f, 1.5f}, Visit{0, 0.1f, 1.5f}, Visit{-3, 0.1f, 1.5f},  // A again: no turn
+                  Visit{3, 0.1f, -1.5f},                                              // B: turns
+                  Visit{0, 1.0f, -1.5f}, Visit{-3, 0.1f, 1.5f}}) {                    // A a second later
+    enemy.setPosition(eng::Vec2{v.x, enemy.position().y});
+    s.seconds(v.wait);
+    EXPECT_FLOAT_EQ(walk.MoveSpeed, v.speedAfter) << "after a visit at x = " << v.x;
+  }
+  EXPECT_EQ(enemy.localRotation().y, 0) << "with its walk off it does not turn round";
+}
+
+TEST(EnemyWalking, MeetingTheHeroPlaysTheAttackDuringWhichItNeitherWalksNorTurns) {
+  json hero = box("Player", "Player", {-1.2f, kStandingY}, {0.5f, 1});
+  hero["components"].push_back({{"type", "Body"}, {"freezeRotation", true}});
+  BubbleScene s({walker({0, kStandingY}), hero});
+  eng::Object& enemy = *s.object("Zombie1").find("Enemy");
+  auto& animator = *enemy.get<eng::Animator>();
+  ASSERT_TRUE(s.runUntil([&] { return animator.currentClipName() == "Attacking"; }, 1));
+  s.object("Player").setActive(false);
+  IEnemyController& walk = *enemy.get<IEnemyController>();
+  walk.MoveSpeed = 1.5f;
+  s.frames(3);
+  EXPECT_EQ(enemy.localRotation().y, 0) << "still facing left while the attack plays";
+  EXPECT_FALSE(animator.getBool("Walking"));
+  ASSERT_TRUE(s.runUntil([&] { return animator.currentClipName() != "Attacking"; }, 1));
+  s.frames(1);
+  EXPECT_EQ(enemy.localRotation().y, 180) << "turns once the attack is over";
+}
+
 struct SplitterCase {
   bool enabled;
   float speedAfter;
