@@ -124,6 +124,7 @@ class LevelChecks {
     if (walls()) {
       enemies();
       hero();
+      walkOut();
     }
     return std::move(faults_);
   }
@@ -276,6 +277,10 @@ class LevelChecks {
         break;
       }
     }
+  }
+
+  // Ground at the floor's height from the right wall on, for the walk out of the level.
+  void walkOut() {
     std::optional<float> exitGround = topBelow(platforms_, right_.left() - kSampleStep / 2, right_.top());
     for (float x = right_.left(); exitGround && x <= right_.right() + kWalkOutGround; x += kSampleStep) {
       std::optional<float> g = topBelow(solids_, x, *exitGround + kEpsilon);

@@ -102,33 +102,40 @@ class Composer {
   }
 
   json objectFor(const eng::TiledObject& o) {
-    eng::Vec2 centre = eng::objectCentre(o, level_.placement);
-    eng::Vec2 size = eng::objectSize(o);
-    json spec;
-    if (IsTemplatePath(o.type)) {
-      if (!world_.resources().exists(o.type, ".json")) fail(o.line, label(o) + ": there is no object template '" + o.type + "'");
-      spec = {{"template", o.type}, {"position", Position(centre)}};
-      if (!o.name.empty()) spec["name"] = o.name;
-    } else if (!kKinds.count(o.type)) {
-      fail(o.line, label(o) + ": its type '" + o.type + "' is neither a template's path nor Splitter, DirectionChanger, Marker or Picture");
-    } else if (o.type == kMarker) {
-      if (o.name.empty()) fail(o.line, label(o) + ": a Marker needs the name the game looks for");
-      spec = {{"name", o.name}, {"position", Position(centre)}};
-    } else if (o.type == kPicture) {
-      if (!o.properties.count("picture")) fail(o.line, label(o) + ": a Picture needs the property 'picture'");
-      spec = {{"name", o.name.empty() ? kPicture : o.name}, {"position", Position(centre)}, {"components", {{{"type", "Sprite"}}}}};
-    } else {
-      if (o.point || size.x <= 0 || size.y <= 0) fail(o.line, label(o) + ": a " + o.type + " must be a rectangle");
-      bool splitter = o.type == kSplitter;
-      if (splitter && o.name.empty()) fail(o.line, label(o) + ": a Splitter needs its name (LevelSpliterLeft, ...)");
-      spec = {{"name", o.name.empty() ? o.type : o.name},
-              {"layer", splitter ? "LevelSplitter" : "DirectionChanger"},
-              {"position", Position(centre)},
-              {"components", {Box(size, !splitter)}}};
-    }
+    json spec = IsTemplatePath(o.type) ? instanceFor(o) : kindFor(o);
     spec["about"] = where(o.line) + " " + label(o);
     for (const auto& [name, property] : o.properties) setField(spec, name, property, o.line, label(o) + ": property '" + name + "'");
     return spec;
+  }
+
+  json instanceFor(const eng::TiledObject& o) const {
+    if (!world_.resources().exists(o.type, ".json")) fail(o.line, label(o) + ": there is no object template '" + o.type + "'");
+    json spec = {{"template", o.type}, {"position", Position(eng::objectCentre(o, level_.placement))}};
+    if (!o.name.empty()) spec["name"] = o.name;
+    return spec;
+  }
+
+  // The objects of the kinds the loader makes itself.
+  json kindFor(const eng::TiledObject& o) const {
+    json at = Position(eng::objectCentre(o, level_.placement));
+    if (!kKinds.count(o.type))
+      fail(o.line, label(o) + ": its type '" + o.type + "' is neither a template's path nor Splitter, DirectionChanger, Marker or Picture");
+    if (o.type == kMarker) {
+      if (o.name.empty()) fail(o.line, label(o) + ": a Marker needs the name the game looks for");
+      return {{"name", o.name}, {"position", at}};
+    }
+    if (o.type == kPicture) {
+      if (!o.properties.count("picture")) fail(o.line, label(o) + ": a Picture needs the property 'picture'");
+      return {{"name", o.name.empty() ? kPicture : o.name}, {"position", at}, {"components", {{{"type", "Sprite"}}}}};
+    }
+    eng::Vec2 size = eng::objectSize(o);
+    if (o.point || size.x <= 0 || size.y <= 0) fail(o.line, label(o) + ": a " + o.type + " must be a rectangle");
+    bool splitter = o.type == kSplitter;
+    if (splitter && o.name.empty()) fail(o.line, label(o) + ": a Splitter needs its name (LevelSpliterLeft, ...)");
+    return {{"name", o.name.empty() ? o.type : o.name},
+            {"layer", splitter ? "LevelSplitter" : "DirectionChanger"},
+            {"position", at},
+            {"components", {Box(size, !splitter)}}};
   }
 
   void setField(json& spec, const std::string& target, const eng::TiledProperty& property, int line, const std::string& what) {

@@ -75,6 +75,7 @@ TEST(Levels, TheCheckerNamesTheFaultOfABrokenMap) {
       {"start_over_water", "walk-in from InitPosition to StartPosition has water or a trap under"},
       {"unknown_field", "property 'Enemy/MoveSped': no component of 'Enemy' has a field 'MoveSped'"},
       {"unknown_template", "there is no object template 'Prefabs/Characters/Zombie9'"},
+      {"no_walk_out", "no ground to walk out on beyond the right wall at x"},
       {"start_at_the_wall", "the Hero's StartPosition (-7.5, -1.28) is not inside the left wall"},
       {"unknown_map_property", "the level template has no object 'Heroine'"},
   };

@@ -460,6 +460,11 @@ def fixtures():
         {"name": "Enemy/MoveSped", "type": "float", "value": 1.5}]; out["unknown_field"] = m
     m = fixture_map(); find_object(m, kind="Prefabs/Characters/Zombie1")[1]["type"] = "Prefabs/Characters/Zombie9"
     out["unknown_template"] = m
+    m = fixture_map()
+    ground = m["layers"][0]["data"]
+    for row in range(HERO_ROW, ROWS):
+        ground[row * m["width"] + m["width"] - OUTSIDE_RIGHT] = 0
+    out["no_walk_out"] = m
     m = fixture_map(); m["properties"] = [{"name": "Hero/Player/StartPosition", "type": "string", "value": "-7.5, -1.284854, 0"}]
     out["start_at_the_wall"] = m
     m = fixture_map(); m["properties"] = [{"name": "Heroine/Player/StartPosition", "type": "string", "value": "-5, -1.284854, 0"}]
