@@ -54,26 +54,29 @@ Vec3 readRotation(const JsonDocument& doc, const Pointer& where) {
 }  // namespace
 
 bool SceneLoader::sceneExists(World& world, std::string_view name) {
+  if (world.resources().exists(sceneResource(name), ".json")) return true;
   std::string n(name);
   for (auto& src : world.sceneSources)
     if (src.exists(world, n)) return true;
-  return world.resources().exists(sceneResource(name), ".json");
+  return false;
 }
 
 std::shared_ptr<PreparedScene> SceneLoader::prepare(const std::string& name) {
   auto p = std::make_shared<PreparedScene>();
   p->name = name;
-  for (auto& src : world_.sceneSources)
-    if (src.exists(world_, name)) {
-      p->document = &src.load(world_, name);
-      break;
-    }
-  if (!p->document) {
-    if (!world_.resources().exists(sceneResource(name), ".json"))
-      throw DataError(world_.resources().filePath(sceneResource(name), ".json"), 0,
-                      "there is no scene named '" + name + "'");
+  // A scene file of that name comes first; the sources (level maps) fill in the rest.
+  if (world_.resources().exists(sceneResource(name), ".json")) {
     p->document = &world_.resources().json(sceneResource(name));
+  } else {
+    for (auto& src : world_.sceneSources)
+      if (src.exists(world_, name)) {
+        p->document = &src.load(world_, name);
+        break;
+      }
   }
+  if (!p->document)
+    throw DataError(world_.resources().filePath(sceneResource(name), ".json"), 0,
+                    "there is no scene named '" + name + "'");
   const JsonDocument& doc = *p->document;
   if (!doc.root.is_object() || !doc.root.contains("objects") || !doc.root["objects"].is_array())
     doc.fail(Pointer(""), "a scene is an object with an \"objects\" array");
