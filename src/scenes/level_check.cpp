@@ -42,7 +42,7 @@ const char* const kEnemyParts[] = {"Enemy", "Bubble/Body", "Rotating", "Dead"};
 
 std::string Number(float v) {
   std::ostringstream s;
-  s << std::round(v * 100) / 100;
+  s << std::round(v * 100) / 100 + 0.0f;  // no "-0"
   return s.str();
 }
 

@@ -176,7 +176,8 @@ int LevelNumberOf(std::string_view sceneName) {
 }
 
 bool LevelMapExists(eng::World& world, std::string_view sceneName) {
-  return LevelNumberOf(sceneName) > 0 && world.resources().exists(MapResource(sceneName), ".tmj");
+  return LevelNumberOf(sceneName) > 0 && world.resources().exists(MapResource(sceneName), ".tmj") &&
+         !world.resources().exists("scenes/" + std::string(sceneName), ".json");
 }
 
 ComposedLevel ComposeLevel(eng::World& world, const std::string& sceneName) {

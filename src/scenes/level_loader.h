@@ -1,7 +1,8 @@
 // The level scenes "Level1", "Level2", ...: each is the shared level template
 // (Prefabs/Levels/LevelTemplate: GameData, SoundControl, SceneControl, the camera, the
 // Hero, the screen layout and the Fader) followed by the objects of its Tiled map
-// assets/levels/Level<N>.tmj.
+// assets/levels/Level<N>.tmj. A scene written by hand, assets/scenes/Level<N>.json, takes
+// the place of the map's.
 //
 // A map is 32 x 32 pixel cells, one world unit each. Its bottom-left corner lies at
 // (LevelMap::kMapLeft, LevelMap::kHeroGroundTop - LevelMap::kRowsBelowHeroGround): the
@@ -43,8 +44,9 @@ class World;
 
 namespace LevelMap {
 // Where the Hero's feet are when he walks in: the top of the ground under InitPosition
-// and StartPosition. His centre is at y -1.284854 and his feet about 0.75 below it.
-inline constexpr float kHeroGroundTop = -2.0f;
+// and StartPosition, so that he stands on it when placed there: their y (-1.284854) less
+// the 0.75 from his centre to the bottom of his collider.
+inline constexpr float kHeroGroundTop = -2.034854f;
 // Ground rows under that top at the bottom of every map.
 inline constexpr int kRowsBelowHeroGround = 3;
 // World x of a map's left edge: three cells left of the level's left wall at x -8, under
@@ -68,7 +70,8 @@ struct ComposedLevel {
   size_t firstMapObject = 0;  // index in scene["objects"] of the first object from the map
 };
 
-// Whether assets/levels/<sceneName>.tmj exists for a level's scene name.
+// Whether assets/levels/<sceneName>.tmj exists for a level's scene name and no scene
+// file of that name replaces it.
 bool LevelMapExists(eng::World& world, std::string_view sceneName);
 // Reads and composes a level; throws eng::DataError naming the map file and line.
 ComposedLevel ComposeLevel(eng::World& world, const std::string& sceneName);

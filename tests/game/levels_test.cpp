@@ -67,7 +67,7 @@ TEST(Levels, TheCheckerNamesTheFaultOfABrokenMap) {
       {"good", nullptr},
       {"no_right_wall", "LevelSpliterRight"},
       {"no_background", "no object named \"ImgBackground\""},
-      {"short_left_wall", "the left wall ends at y 0, above the floor at y -2"},
+      {"short_left_wall", "the left wall ends at y 0, above the floor at y -2.03"},
       {"short_ceiling", "the ceiling does not reach from the left wall to the right wall"},
       {"two_enemies", "the map places 2 enemies, the level table has 1"},
       {"enemy_in_the_air", "does not stand on ground: nothing to stand on"},

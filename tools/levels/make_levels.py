@@ -20,12 +20,13 @@ and a direction changer at both ends of every stretch of ground an enemy can wal
      an enemy standing on the ground below; lower case walks left, upper case right
   @  the enemy-bubble magnet     *  the bubble magnet (at the cell's centre)
 
-The Hero walks in on row 8 (the top of the ground is at y -2); rows 8 to 10 are the ground
-he starts on. Each level's "limit" is the height at which enemy bubbles stop rising (the
+The Hero walks in on row 8 (the top of the ground is at y -2.034854, where he stands when
+placed at his start position); rows 8 to 10 are the ground he starts on. Each level's "limit" is the height at which enemy bubbles stop rising (the
 EnemyBubbleLimit marker), low enough in the first levels for the Hero to reach them.
 """
 
 import json
+import math
 import os
 import sys
 
@@ -35,7 +36,8 @@ HERO_ROW = 8  # the row whose top the Hero walks in on
 OUTSIDE_LEFT = 3  # cells of ground left of the left wall
 OUTSIDE_RIGHT = 4  # cells of ground right of the right wall
 MAP_LEFT_X = -11.0  # world x of the map's left edge (the game's LevelMap::kMapLeft)
-MAP_TOP_Y = 6.0  # world y of the map's top edge: the Hero's ground -2 plus eight rows
+MAP_TOP_Y = -2.034854 + 8  # world y of the map's top edge: the Hero's ground plus eight rows
+CEILING_BOTTOM = 5.0  # world y: the top of the 10-unit view with the camera at its base height 0
 WORLD = 1
 # The world's background in three layers, each repeated side by side from the left wall
 # on: the sky (the level picture "ImgBackground" is its first copy; bubbles stop rising
@@ -308,15 +310,18 @@ class MapWriter:
         lv = self.level
         left_wall = OUTSIDE_LEFT
         right_wall = lv.first_inner + lv.inner
-        height = ROWS * CELL
-        self.obj("Level", "LevelSpliterLeft", "Splitter", left_wall * CELL, 0, CELL, height)
-        self.obj("Level", "LevelSpliterRight", "Splitter", right_wall * CELL, 0, CELL, height)
-        self.obj("Level", "LevelSpliterTop", "Splitter", left_wall * CELL, 0, (right_wall - left_wall + 1) * CELL, CELL)
+        # The ceiling's lower edge on the view's top at the camera's base height, so the
+        # camera, kept below the ceiling, stands at 0; the walls reach up to its top.
+        top = math.floor((MAP_TOP_Y - CEILING_BOTTOM) * CELL * 1000) / 1000 - CELL  # a hair above, never below
+        height = ROWS * CELL - top
+        self.obj("Level", "LevelSpliterLeft", "Splitter", left_wall * CELL, top, CELL, height)
+        self.obj("Level", "LevelSpliterRight", "Splitter", right_wall * CELL, top, CELL, height)
+        self.obj("Level", "LevelSpliterTop", "Splitter", left_wall * CELL, top, (right_wall - left_wall + 1) * CELL, CELL)
         bw, bh = BACKGROUND_SIZE
         for picture, first, others, order, top in BACKGROUND_LAYERS:
             x, n = left_wall * CELL, 1
             while x < lv.width * CELL:
-                y = round((MAP_TOP_Y - top) * CELL)
+                y = round((MAP_TOP_Y - top) * CELL, 3)
                 self.obj("Level", first if n == 1 else "%s%d" % (others, n), "Picture", x, y, bw, bh, props=[
                     {"name": "picture", "type": "string", "value": picture},
                     {"name": "sortingOrder", "type": "int", "value": order}])
@@ -324,7 +329,7 @@ class MapWriter:
                 n += 1
         if lv.limit is not None:
             mid = (lv.first_inner + lv.inner / 2) * CELL
-            self.obj("Level", "EnemyBubbleLimit", "Marker", mid, (MAP_TOP_Y - lv.limit) * CELL, point=True)
+            self.obj("Level", "EnemyBubbleLimit", "Marker", mid, round((MAP_TOP_Y - lv.limit) * CELL, 3), point=True)
         for r in range(ROWS):
             for c in range(lv.width):
                 ch = lv.grid[r][c]
