@@ -246,7 +246,7 @@ TEST(BuiltLevelTest, TheFirstLevelWalksTheHeroInAndItsCameraStaysInsideItsWalls)
     g.driver.stepSeconds(1);
     EXPECT_GE(view().left(), leftEdge - 1e-4f);
     EXPECT_LE(view().right(), rightEdge + 1e-4f);
-    EXPECT_GE(view().center.y, 0);
+    EXPECT_GE(view().center.y, -1e-4f);  // its ceiling may sit a float step below 5
   }
   g.driver.keyUp(eng::Key::D);
 }
