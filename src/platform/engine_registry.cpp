@@ -3,6 +3,7 @@
 #include "platform/physics/physics.h"
 #include "platform/registry.h"
 #include "platform/render/render.h"
+#include "platform/tilemap/tilemap.h"
 #include "platform/ui/ui.h"
 
 namespace eng {
@@ -13,6 +14,7 @@ void registerEngineComponents(Registry& registry) {
   registerRenderComponents(registry);
   registerUiComponents(registry);
   registerAudioComponents(registry);
+  registerTilemapComponents(registry);
   registerDemoComponents(registry);
 }
 

@@ -87,6 +87,13 @@ class Object {
   Vec3 lossyScale() const;
   // Offset added when drawing, so bodies can be drawn between two physics steps.
   Vec2 drawOffset;
+  // Another object whose drawing offset this one takes on the axes given (a camera that
+  // follows the Hero is drawn where he is drawn, so he does not judder in the view).
+  struct DrawFollow {
+    Ref<Object> source;
+    bool x = false;
+    bool y = false;
+  } drawFollow;
   Vec2 drawPosition() const;
 
   // --- components

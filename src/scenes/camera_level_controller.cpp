@@ -71,7 +71,10 @@ void CameraLevelController::onFirstFrame() {
 }
 
 void CameraLevelController::onFrame() {
-  if (!goPlayer || !Variables::Camera::IsCameraOnPlayer || Variables::Levels::IsLevelComplete) return;
+  if (!goPlayer || !Variables::Camera::IsCameraOnPlayer || Variables::Levels::IsLevelComplete) {
+    object().drawFollow = {};
+    return;
+  }
   eng::Camera* cam = camera();
   if (!cam) return;
   eng::Vec3 hero = goPlayer->position();
@@ -79,14 +82,22 @@ void CameraLevelController::onFrame() {
   cameraPosition.y = hero.y < 0 ? 0 : hero.y;
 
   cameraBounds = OrthographicBounds(*cam, cameraPosition);
+  bool followX = true, followY = hero.y >= 0;
   if (cameraBounds.left() < minX) {
     cameraPosition.x = minX + horzExtent;
+    followX = false;
   } else if (cameraBounds.right() > maxX) {
     cameraPosition.x = maxX - horzExtent;
+    followX = false;
   }
-  if (goLevelSplitterTop && cameraBounds.top() > maxY) cameraPosition.y = maxY - vertExtent;
+  if (goLevelSplitterTop && cameraBounds.top() > maxY) {
+    cameraPosition.y = maxY - vertExtent;
+    followY = false;
+  }
 
   if (cameraLargerThanLevel) return;
   cameraPosition.z = object().position().z;
   object().setPosition(cameraPosition);
+  // Where the camera follows the Hero exactly, it is drawn where he is drawn.
+  object().drawFollow = {goPlayer, followX, followY};
 }

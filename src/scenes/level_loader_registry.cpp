@@ -1,8 +1,7 @@
 #include "game_registry.h"
-#include "platform/tilemap/tilemap.h"
 
-// The component classes the level maps' scenes use: the engine's tile layers, until the
-// engine's own registration names them.
+// The level maps' scenes use only engine components (tile layers, colliders, sprites)
+// and the game's templates, so nothing of the game is added here.
 void registerLevelLoaderComponents(eng::Registry& registry) {
-  if (!registry.find("TileLayer")) eng::registerTilemapComponents(registry);
+  (void)registry;
 }
