@@ -179,6 +179,7 @@ void World::startComponent(Component& c) {
     if (!c.enabled_ || !c.object_->activeInHierarchy_) return;
   }
   c.running_ = true;
+  if (!c.firstFrameDone_) awaitingFirstFrame_.push_back(Ref<Component>(&c));
   c.onEnable();
 }
 
@@ -532,12 +533,18 @@ void World::runPhysicsSteps() {
 }
 
 void World::runFirstFrames() {
-  size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->running_ && !c->firstFrameDone_) {
-      c->firstFrameDone_ = true;
-      c->onFirstFrame();
+  // Only components that started since the last call can be waiting for their first
+  // frame, so only those are looked at, in the order they started.
+  while (!awaitingFirstFrame_.empty()) {
+    auto batch = std::move(awaitingFirstFrame_);
+    awaitingFirstFrame_.clear();
+    for (auto& r : batch) {
+      Component* c = r.get();
+      if (c && c->running_ && !c->firstFrameDone_) {
+        c->firstFrameDone_ = true;
+        c->onFirstFrame();
+      }
+      // One hidden again before its first frame is queued anew when it next starts.
     }
   }
 }

@@ -218,6 +218,7 @@ class World {
 
   std::vector<std::unique_ptr<Object>> roots_;
   std::vector<Component*> components_;  // every live component, in creation order
+  std::vector<Ref<Component>> awaitingFirstFrame_;  // started, first frame still to come
   bool componentsRemoved_ = false;
   std::vector<Ref<Object>> destroyQueue_;
   std::vector<DelayedCall> calls_;

@@ -1,0 +1,86 @@
+// A headless frame of the busiest level so far, Level9 (15 enemies), with 20 bubbles
+// afloat, against the Box2D step inside it. A frame here is one physics step of game time
+// (0.02 s). Stepping the level's world bare would not compare: with no game rules moving
+// the walkers they fall asleep and the step costs next to nothing. So the frame's own
+// Box2D step is timed by Box2D's profile, and the counters report it (box2d_us), the
+// frame's cost over it (ratio), and how many seconds of play one second of this machine
+// simulates (sim_s_per_s).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "game_registry.h"
+#include "game_setup.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/physics/physics.h"
+#include "platform/world.h"
+
+namespace {
+
+constexpr float kStep = eng::Time::kFixedStep;
+constexpr int kBubbles = 20;
+constexpr float kWalkInSeconds = 3;
+
+class Level9 {
+ public:
+  Level9() {
+    eng::setLogQuiet(true);
+    auto registry = std::make_unique<eng::Registry>();
+    eng::registerEngineComponents(*registry);
+    registerGameComponents(*registry);
+    world = std::make_unique<eng::World>(eng::WorldOptions{.assetRoot = SUD_TEST_ASSETS, .headless = true, .seed = 9},
+                                         std::move(registry));
+    dataDir = std::filesystem::temp_directory_path() / ("sud-bench-" + std::to_string(std::random_device{}()));
+    eng::installEngine(*world, {.dataDir = dataDir.string(), .adPlacements = {"rewardedVideo"}});
+    prepareGameWorld(*world);
+    world->loadScene("Level9");
+    for (int i = 0; i < int(kWalkInSeconds / kStep); ++i) world->frame(kStep);
+    topUpBubbles();
+  }
+  ~Level9() {
+    world.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+  }
+  // Bubbles expire or leave; keep twenty afloat over the level's floor.
+  void topUpBubbles() {
+    int afloat = int(world->findAllWithTag("EmptyBubble").size()) / 2;  // body and top share the tag
+    for (int i = afloat; i < kBubbles; ++i)
+      world->instantiate("Prefabs/Objects/BigBubble", {-4.0f + 1.5f * float(i % 10), 0.5f + 1.5f * float(i / 10), 0});
+  }
+  std::unique_ptr<eng::World> world;
+  std::filesystem::path dataDir;
+};
+
+void BM_Level9Frame(benchmark::State& state) {
+  Level9 level;
+  b2World& b2 = level.world->system<eng::PhysicsWorld>()->box2d();
+  int frames = 0;
+  double box2dMs = 0, frameUs = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    level.world->frame(kStep);
+    frameUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    box2dMs += b2.GetProfile().step;
+    if (++frames % 50 == 0) {
+      state.PauseTiming();
+      level.topUpBubbles();
+      state.ResumeTiming();
+    }
+  }
+  double box2dUs = 1000.0 * box2dMs / double(state.iterations());
+  state.counters["bodies"] = double(level.world->system<eng::PhysicsWorld>()->bodyCount());
+  state.counters["box2d_us"] = box2dUs;
+  state.counters["frame_over_box2d"] = box2dUs > 0 ? frameUs / double(state.iterations()) / box2dUs : 0;
+  state.counters["sim_s_per_s"] = benchmark::Counter(double(state.iterations()) * kStep, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Level9Frame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+
+}  // namespace
