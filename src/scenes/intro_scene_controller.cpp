@@ -1,6 +1,6 @@
 #include "scenes/intro_scene_controller.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "objects/player_controller.h"
 #include "platform/object.h"
@@ -45,14 +45,15 @@ constexpr const char* kKnightTemplate = "Prefabs/Characters/Knight";
 constexpr const char* kFlameTemplate = "Prefabs/Objects/IntroFire";
 constexpr const char* kPlayerTemplate = "Prefabs/Characters/Player";
 constexpr const char* kFlamingTrigger = "DragonFlaming";
-
-eng::Vec2 moveTowards(eng::Vec2 from, eng::Vec2 to, float maxDistance) {
-  eng::Vec2 d = to - from;
-  float length = d.length();
-  if (length <= maxDistance || length == 0) return to;
-  return from + d * (maxDistance / length);
-}
 }  // namespace
+
+void IntroSceneController::MoveTowards(eng::Object& o, eng::Vec2 to, float maxDistance) {
+  eng::Vec3 p = o.position();
+  eng::Vec2 d = to - p.xy();
+  float length = d.length();
+  eng::Vec2 at = length <= maxDistance ? to : p.xy() + d * (maxDistance / length);
+  o.setPosition(eng::Vec3{at.x, at.y, p.z});
+}
 
 void IntroSceneController::onCreate() {
   if (goDragon) rbDragon = goDragon->get<eng::Body>();
@@ -91,10 +92,8 @@ bool IntroSceneController::IsSoldierAtSreen2(const eng::Object& knight, eng::Vec
 void IntroSceneController::MoveCameraRightAtPoint(eng::Camera* camera, float point) {
   if (!camera) return;
   eng::Object& o = camera->object();
-  eng::Vec3 p = o.position();
-  if (p.x < point) {
-    eng::Vec2 to = moveTowards(p.xy(), {point, p.y}, CameraSpeed * stepSeconds());
-    o.setPosition(eng::Vec3{to.x, to.y, p.z});
+  if (o.position().x < point) {
+    MoveTowards(o, {point, o.position().y}, CameraSpeed * stepSeconds());
   } else {
     CameraGoneRight = true;
   }
@@ -103,10 +102,8 @@ void IntroSceneController::MoveCameraRightAtPoint(eng::Camera* camera, float poi
 void IntroSceneController::MoveCameraLeftAtPoint(eng::Camera* camera, float point) {
   if (!camera) return;
   eng::Object& o = camera->object();
-  eng::Vec3 p = o.position();
-  if (p.x > point) {
-    eng::Vec2 to = moveTowards(p.xy(), {point, p.y}, kLeftPanSpeed * stepSeconds());
-    o.setPosition(eng::Vec3{to.x, to.y, p.z});
+  if (o.position().x > point) {
+    MoveTowards(o, {point, o.position().y}, kLeftPanSpeed * stepSeconds());
   } else {
     CameraGoneLeft = true;
   }

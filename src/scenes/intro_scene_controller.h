@@ -115,6 +115,8 @@ class IntroSceneController : public eng::Component {
  private:
   // The Hero walks on from where text 2 ends.
   void PlayerEnters();
+  // Moves the object straight towards `to` by at most `maxDistance`; it arrives exactly.
+  static void MoveTowards(eng::Object& o, eng::Vec2 to, float maxDistance);
   float stepSeconds() const;
 
   eng::Ref<eng::Body> rbDragon, rbPrincess;

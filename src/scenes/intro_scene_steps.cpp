@@ -1,13 +1,12 @@
 // The intro's per-step checks: each physics step runs them in this order, and each acts
 // only when its actors exist.
-#include <algorithm>
+#include "scenes/intro_scene_controller.h"
 
 #include "objects/player_controller.h"
 #include "platform/object.h"
 #include "platform/physics/body.h"
 #include "platform/render/camera.h"
 #include "platform/world.h"
-#include "scenes/intro_scene_controller.h"
 #include "scenes/intro_story_texts.h"
 #include "scenes/story_knight_controller.h"
 #include "shared/fader_controller.h"
@@ -51,14 +50,6 @@ constexpr float kKingBubbleSeconds = 5;
 constexpr eng::Vec3 kKingBubblePosition{50.5f, 0.7f, 0};
 constexpr const char* kKingBubbleTemplate = "Prefabs/Objects/KingBubble";
 
-void moveTowards(eng::Object& o, eng::Vec2 to, float maxDistance) {
-  eng::Vec3 p = o.position();
-  eng::Vec2 d = to - p.xy();
-  float length = d.length();
-  eng::Vec2 at = length <= maxDistance ? to : p.xy() + d * (maxDistance / length);
-  o.setPosition(eng::Vec3{at.x, at.y, p.z});
-}
-
 float cameraX(const eng::Camera* camera) { return camera ? camera->object().position().x : 0; }
 }  // namespace
 
@@ -89,8 +80,8 @@ void IntroSceneController::ListenDragonMovement() {
     body->setVelocity(moveDragonRight ? eng::Vec2{kDragonWalkSpeed, body->velocity().y} : eng::Vec2{0, 0});
   if (IsDragonAtPrincess() && dragon->position().y < kDragonLifted.y) {
     float step = kLiftSpeed * stepSeconds();
-    moveTowards(*dragon, kDragonLifted, step);
-    if (eng::Object* princess = goPrincess.get()) moveTowards(*princess, kPrincessLifted, step);
+    MoveTowards(*dragon, kDragonLifted, step);
+    if (eng::Object* princess = goPrincess.get()) MoveTowards(*princess, kPrincessLifted, step);
   }
   if (dragon->position().x >= kDragonLeavesX) {
     dragon->destroy();
@@ -127,7 +118,7 @@ void IntroSceneController::ListenKnightsMovement() {
   eng::Object* dragon = goDragon.get();
   KnightController* second = scKnight2.get();
   if (dragon && second && second->IsKnightDead && dragon->position().x < kDragonAtPrincess.x)
-    moveTowards(*dragon, kDragonAtPrincess, kGlideSpeed * stepSeconds());
+    MoveTowards(*dragon, kDragonAtPrincess, kGlideSpeed * stepSeconds());
 }
 
 void IntroSceneController::ListenPlayerMovement() {

@@ -29,7 +29,8 @@ void MarketItemAdRewardController::onFirstFrame() {
   txtPrice = componentOf<eng::Label>(goPrice);
   goBtnWatch = tile.find("BtnWatch");
   btnWatch = componentOf<eng::Button>(goBtnWatch);
-  // The button is a child of the tile, and data can only name the tile's children.
+  // A handler in the template can name the tile's children but not the tile itself, so
+  // the click is bound here.
   if (eng::Button* button = btnWatch.get()) {
     eng::Ref<MarketItemAdRewardController> self = this;
     button->addOnClick([self] {

@@ -34,7 +34,8 @@ void MarketItemController::onFirstFrame() {
   txtDesc = componentOf<eng::Label>(goDesc);
   txtPrice = componentOf<eng::Label>(goPrice);
   btnBuy = componentOf<eng::Button>(goBtnBuy);
-  // The button is a child of the tile, and data can only name the tile's children.
+  // A handler in the template can name the tile's children but not the tile itself, so
+  // the click is bound here.
   if (eng::Button* button = btnBuy.get()) {
     eng::Ref<MarketItemController> self = this;
     button->addOnClick([self] {
@@ -88,7 +89,8 @@ void MarketItemController::Buy(const char* itemName) {
 
 void MarketItemController::ReduceCoins() {
   Variables::Coins::TotalCoins -= eng::Decimal(PriceInCoins());
-  // The purse of the level before this one is where the next start of this level reads it.
+  // A level starts with the purse saved under the highest key, which for the level being
+  // played is the one before it (0 in level 1): money spent stays spent after a death.
   if (GameData* data = GameData::Data) {
     data->LevelsCompletedWithCoins.set(Variables::Levels::CurrentLevel - 1, Variables::Coins::TotalCoins);
     data->Save();
