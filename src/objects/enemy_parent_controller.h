@@ -50,8 +50,8 @@ class EnemyParentController : public eng::Component {
   }
 
  protected:
-  // Contacts can switch the state in a physics step before this component's first frame,
-  // so the children are known from creation on.
+  // An enemy made during the physics steps can be switched by a contact before this
+  // component's first frame, so the children are known from creation on.
   void onCreate() override;
   void onFirstFrame() override;
   void onFrame() override;

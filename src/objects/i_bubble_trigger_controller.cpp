@@ -14,8 +14,9 @@ void IBubbleTriggerController::takeBody() {
   goBody = parent ? parent->find(kBodyName) : nullptr;
 }
 
-// Trigger events can arrive in the physics step before the first frame; the own body,
-// which sits inside this area from the start, must already be known then.
+// A bubble shown during the physics steps (an enemy trapped) can hear of triggers in a
+// later step of the same frame, before its first frame; the own body, which sits inside
+// this area from the start, must already be known then.
 void IBubbleTriggerController::onCreate() { takeBody(); }
 
 void IBubbleTriggerController::onFirstFrame() { takeBody(); }

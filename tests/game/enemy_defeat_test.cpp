@@ -77,6 +77,36 @@ TEST(EnemyDefeat, APoppedEnemyFliesRestsDiesAndThrowsItsSeededDrops) {
   }
 }
 
+class DropTemplates : public ::testing::TestWithParam<const char*> {};
+
+// Every item a defeat can throw: tagged with its name, with a pick-up sound, and light
+// enough that the Hero's chain coins (pushed 0.006 up) fly about a unit high.
+TEST_P(DropTemplates, AreTaggedSoundedAndLight) {
+  std::string name = GetParam();
+  BubbleScene s;
+  eng::Object& item = s.spawn("Prefabs/Objects/" + name, {0, kGroundTop + 0.3f, 0});
+  s.frames(30);
+  EXPECT_EQ(item.tag(), name);
+  ASSERT_NE(item.get<eng::Sprite>(), nullptr);
+  ASSERT_NE(item.get<eng::SoundSource>(), nullptr);
+  EXPECT_GT(item.get<eng::SoundSource>()->clipLength(), 0);
+  float ground = item.position().y;
+  item.get<eng::Body>()->addImpulse({0, 0.006f});
+  float top = ground;
+  for (int i = 0; i < 90; ++i) {
+    s.frames(1);
+    top = std::max(top, item.position().y);
+  }
+  EXPECT_GT(top - ground, 0.7f);
+  EXPECT_LT(top - ground, 1.5f);
+  EXPECT_NEAR(item.position().y, ground, 0.02f) << "lands again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, DropTemplates,
+                         ::testing::Values("BronzeCoin", "SilverCoin", "GoldCoin", "HastePotion", "SpeedPotion",
+                                           "LongShotPotion"),
+                         [](const auto& c) { return std::string(c.param); });
+
 struct TableCase {
   const char* kind;
   const char* bubbleController;
