@@ -75,6 +75,7 @@ void Object::setParent(Object* newParent, bool keepWorldPosition) {
     self = world_->takeRoot(*this);
   }
   parent_ = newParent;
+  parentChanged();
   if (newParent) {
     newParent->children_.push_back(std::move(self));
   } else {
@@ -127,9 +128,18 @@ Affine Object::localMatrix() const {
 }
 
 Affine Object::worldMatrix() const {
-  Affine m = localMatrix();
-  for (const Object* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
-  return m;
+  if (!worldMatrixValid_) {
+    world_matrix_ = parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix();
+    worldMatrixValid_ = true;
+  }
+  return world_matrix_;
+}
+
+void Object::transformChanged() {
+  // Children hold matrices built on this one; an invalid one's children are invalid too.
+  if (!worldMatrixValid_) return;
+  worldMatrixValid_ = false;
+  for (auto& c : children_) c->transformChanged();
 }
 
 Vec3 Object::position() const {
@@ -142,12 +152,12 @@ Vec3 Object::position() const {
 
 void Object::setPosition(Vec3 p) {
   if (!parent_) {
-    local_.position = p;
+    setLocalPosition(p);
     return;
   }
   float parentZ = parent_->position().z;
   Vec2 l = parent_->worldMatrix().inverse().apply(p.xy());
-  local_.position = {l.x, l.y, p.z - parentZ};
+  setLocalPosition({l.x, l.y, p.z - parentZ});
 }
 
 float Object::worldAngle() const {
@@ -167,7 +177,7 @@ Vec3 Object::rotation() const {
 
 void Object::setRotation(Vec3 r) {
   Vec3 parentRot = parent_ ? parent_->rotation() : Vec3{};
-  local_.rotation = r - parentRot;
+  setLocalRotation(r - parentRot);
 }
 
 Vec3 Object::lossyScale() const {

@@ -65,11 +65,20 @@ class Object {
   // --- transform (local)
   const Transform& local() const { return local_; }
   Vec3 localPosition() const { return local_.position; }
-  void setLocalPosition(Vec3 p) { local_.position = p; }
+  void setLocalPosition(Vec3 p) {
+    local_.position = p;
+    transformChanged();
+  }
   Vec3 localRotation() const { return local_.rotation; }
-  void setLocalRotation(Vec3 r) { local_.rotation = r; }
+  void setLocalRotation(Vec3 r) {
+    local_.rotation = r;
+    transformChanged();
+  }
   Vec3 localScale() const { return local_.scale; }
-  void setLocalScale(Vec3 s) { local_.scale = s; }
+  void setLocalScale(Vec3 s) {
+    local_.scale = s;
+    transformChanged();
+  }
 
   // --- transform (world)
   Affine localMatrix() const;
@@ -139,6 +148,13 @@ class Object {
   friend class SceneLoader;
   void refreshActive(bool parentActive);
   void notifyEnabled(bool enabled);
+  // The world matrix is kept until this object's or a parent's transform changes.
+  void transformChanged();
+  // The parent was set from outside (while building): nothing cached below holds.
+  void parentChanged() {
+    worldMatrixValid_ = true;
+    transformChanged();
+  }
 
   World* world_;
   Handle handle_;
@@ -155,6 +171,8 @@ class Object {
   std::vector<std::unique_ptr<Object>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   Transform local_;
+  mutable Affine world_matrix_;
+  mutable bool worldMatrixValid_ = false;
 };
 
 template <class T>

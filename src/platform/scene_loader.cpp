@@ -200,6 +200,7 @@ std::unique_ptr<Object> SceneLoader::buildObject(const JsonDocument& doc, const 
   std::string name = j.contains("name") ? readValue<std::string>(doc, where / "name") : std::string("Object");
   auto o = std::make_unique<Object>(world_, name);
   o->parent_ = parent;
+  o->parentChanged();
   Object* savedBase = base_;
   if (!sceneLevel && !parent) base_ = o.get();  // a template's root: its links are relative to it
   applyCommon(*o, doc, where);
@@ -236,6 +237,7 @@ std::unique_ptr<Object> SceneLoader::buildInstance(const JsonDocument& doc, cons
   base_ = nullptr;
   auto o = buildObject(*tdoc, Pointer(""), nullptr, false, depth + 1);
   o->parent_ = parent;
+  o->parentChanged();
   // The instance's own values: links in them are relative to the file that has them.
   base_ = savedBase;
   applyCommon(*o, doc, where);
@@ -271,9 +273,9 @@ void SceneLoader::applyCommon(Object& o, const JsonDocument& doc, const Pointer&
     o.layer_ = index;
   }
   if (j.contains("active")) o.activeSelf_ = readValue<bool>(doc, where / "active");
-  if (j.contains("position")) o.local_.position = readValue<Vec3>(doc, where / "position");
-  if (j.contains("rotation")) o.local_.rotation = readRotation(doc, where / "rotation");
-  if (j.contains("scale")) o.local_.scale = readValue<Vec3>(doc, where / "scale");
+  if (j.contains("position")) o.setLocalPosition(readValue<Vec3>(doc, where / "position"));
+  if (j.contains("rotation")) o.setLocalRotation(readRotation(doc, where / "rotation"));
+  if (j.contains("scale")) o.setLocalScale(readValue<Vec3>(doc, where / "scale"));
 }
 
 void SceneLoader::applyComponents(Object& o, const JsonDocument& doc, const Pointer& where, bool mergeExisting) {

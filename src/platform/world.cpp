@@ -69,6 +69,7 @@ Object& World::createObject(std::string name, Object* parent) {
   Object& ref = *o;
   if (parent) {
     ref.parent_ = parent;
+    ref.parentChanged();
     parent->children_.push_back(std::move(o));
   } else {
     roots_.push_back(std::move(o));
