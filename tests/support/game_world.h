@@ -50,18 +50,22 @@ void resetSharedState();
 
 class GameWorld {
  public:
-  explicit GameWorld(std::string assetRoot = SUD_TEST_ASSETS, uint64_t seed = 1)
-      : world(eng::WorldOptions{.assetRoot = std::move(assetRoot), .headless = true, .seed = seed}, gameRegistry()),
+  // `dataDir` empty: a folder of its own, removed with it; else that folder (a game
+  // started again on the same save).
+  explicit GameWorld(std::string assetRoot = SUD_TEST_ASSETS, uint64_t seed = 1, std::filesystem::path dataDir = {})
+      : dataPath(dataDir.empty() ? data.path : std::move(dataDir)),
+        world(eng::WorldOptions{.assetRoot = std::move(assetRoot), .headless = true, .seed = seed}, gameRegistry()),
         driver(world) {
     eng::setLogQuiet(true);
-    eng::installEngine(world, eng::EngineSetup{.dataDir = data.path.string(), .adPlacements = {"rewardedVideo"}});
+    eng::installEngine(world, eng::EngineSetup{.dataDir = dataPath.string(), .adPlacements = {"rewardedVideo"}});
     eng::connectHeadlessDriver(world, driver);
     installGame(world);
   }
   void load(const std::string& scene) { world.loadScene(scene); }
-  std::filesystem::path dataFile(const std::string& name) const { return data.path / name; }
+  std::filesystem::path dataFile(const std::string& name) const { return dataPath / name; }
 
   TempFolder data;  // first: it outlives the world, which may save at its end
+  std::filesystem::path dataPath;
   eng::World world;
   eng::HeadlessDriver driver;
 
