@@ -61,6 +61,7 @@ class GameWorld {
     eng::connectHeadlessDriver(world, driver);
     installGame(world);
   }
+  ~GameWorld() { resetSharedState(); }  // the next test starts from the initial values
   void load(const std::string& scene) { world.loadScene(scene); }
   std::filesystem::path dataFile(const std::string& name) const { return dataPath / name; }
 
