@@ -3,7 +3,7 @@
 #include "platform/object.h"
 #include "platform/services/app_facts.h"
 #include "platform/world.h"
-#include "scenes/end_typewriter.h"
+#include "scenes/story_typewriter.h"
 #include "scenes/menu_screen_helpers.h"
 #include "shared/background_music_controller.h"
 #include "shared/variables.h"
@@ -30,7 +30,7 @@ void EndSceneController::onFirstFrame() {
 void EndSceneController::TypeTextAtScreen() { startRoutine(TypeTextAtScene(tmText, kEndText)); }
 
 eng::Routine EndSceneController::TypeTextAtScene(eng::Ref<eng::Label> label, std::string text) {
-  co_await typeWithPauses(label, std::move(text));
+  co_await StoryTypewriter::Type(world(), StoryTypewriter::into(label), std::move(text), StoryTypewriter::StoryControls());
   invoke("StopMusic", kStopMusicAfterSeconds);
   invoke("GoToMenu", kGoToMenuAfterSeconds);
 }
