@@ -7,7 +7,6 @@ void registerGameComponents(eng::Registry& registry) {
   registerHeroComponents(registry);
   registerBubbleComponents(registry);
   registerLevelComponents(registry);
-  registerLevelLoaderComponents(registry);
   registerMenuComponents(registry);
   registerStoryComponents(registry);
 }

@@ -9,6 +9,5 @@ void registerGameComponents(eng::Registry& registry);
 void registerHeroComponents(eng::Registry& registry);
 void registerBubbleComponents(eng::Registry& registry);
 void registerLevelComponents(eng::Registry& registry);
-void registerLevelLoaderComponents(eng::Registry& registry);
 void registerMenuComponents(eng::Registry& registry);
 void registerStoryComponents(eng::Registry& registry);

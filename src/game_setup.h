@@ -3,7 +3,6 @@
 
 namespace eng {
 class World;
-struct RunOptions;
 }
 
 void prepareGameWorld(eng::World& world);

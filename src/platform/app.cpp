@@ -92,9 +92,6 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
       return std::nullopt;
     }
   }
-  if (!o.headless && o.seconds >= 0 && !o.inputFile.empty()) {
-    // A window run with a script ends after the given time too; nothing to refuse.
-  }
   return o;
 }
 

@@ -33,7 +33,6 @@ class InputScript {
   static InputScript load(const std::string& path);
   // Events sorted by frame, keeping the script's order within a frame.
   const std::vector<ScriptEvent>& events() const { return events_; }
-  uint64_t lastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
 
  private:
   std::vector<ScriptEvent> events_;

@@ -1,6 +1,7 @@
 #include "platform/world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <typeindex>
 
@@ -51,10 +52,10 @@ World::~World() {
 }
 
 float World::randomRange(float min, float max) {
-  std::uniform_real_distribution<double> d(0.0, 1.0);
-  // [0, 1) scaled, then the top end allowed so the range is inclusive.
-  double u = d(random);
-  return static_cast<float>(min + (max - min) * u);
+  // The distribution's top end is open; the next double above max makes max itself a
+  // possible draw, as the game's inclusive ranges want.
+  std::uniform_real_distribution<double> d(min, std::nextafter(double(max), HUGE_VAL));
+  return std::min(static_cast<float>(d(random)), max);
 }
 
 int World::randomInt(int minInclusive, int maxInclusive) {
