@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bot/player_bot.h"
 #include "game_registry.h"
 #include "game_setup.h"
 #include "platform/app.h"
@@ -43,7 +44,14 @@ int main(int argc, char** argv) {
   hooks.registerComponents = registerGameComponents;
   hooks.adPlacements = {"rewardedVideo"};
   hooks.firstScenes = {"Loading", "Level1", "Sandbox"};
-  hooks.dumpState = dumpGameState;
-  hooks.worldReady = [](eng::World& world, const eng::RunOptions&) { prepareGameWorld(world); };
+  hooks.dumpState = [](eng::World& world) {
+    nlohmann::json state = dumpGameState(world);
+    if (auto* player = world.system<bot::PlayerBot>()) state["Autoplay"] = player->report();
+    return state;
+  };
+  hooks.worldReady = [](eng::World& world, const eng::RunOptions& o) {
+    prepareGameWorld(world);
+    if (o.autoplay) bot::installPlayerBot(world);
+  };
   return eng::runGame(*options, hooks);
 }

@@ -53,6 +53,9 @@ TILESET_IMAGE = "../Sprites/Tiles/World%d/tileset.png" % WORLD
 # The tileset's sixteen pieces by their open sides (top, bottom, left, right).
 TILE_SIDES = ["C", "T", "TL", "TR", "TLR", "L", "R", "LR", "B", "BL", "BR", "BLR", "TB", "TBL", "TBR", "TBLR"]
 PROPS_FIRST_GID = 17
+# Pixels of the water's cells above its deadly shape: the Hero dies once he is in the
+# water, not while his feet touch the bank beside it.
+WATER_INSET = 8
 WATER_SURFACE, WATER_DEEP, SPIKES = 0, 1, 2
 PROPS = [("../Sprites/Objects/Water/surface_001.png", 32, 32), ("../Sprites/Objects/Water/deep.png", 32, 32),
          ("../Sprites/Objects/Trap.png", 32, 16)]
@@ -111,7 +114,8 @@ LEVELS = {
 ########################################
 ########################################
 """),
-    # Level 4: a pool under a platform; a zombie above it, enemies on both shores.
+    # Level 4: a pool past the end of a platform, clear of it so that the Hero can jump
+    # across; a zombie on the platform, enemies on both shores.
     4: dict(limit=0.5, drawing="""
 ............................................
 ............................................
@@ -120,9 +124,9 @@ LEVELS = {
 .....................z......................
 ................###########.................
 .............##.............................
-...........####..y.............Z.....z......
-#####################~~~####################
-#####################~~~####################
+...........####..y..............Z....z......
+############################~~~#############
+############################~~~#############
 ############################################
 """),
     # Level 5: a block, two floating platforms rising to a high one over a strip of
@@ -366,11 +370,12 @@ class MapWriter:
                 [("Ground", ground, "Platform", 0), ("Water", water, "Water", 8), ("Traps", traps, "Trap", 1)]):
             if not any(data):
                 continue
+            props = [{"name": "layer", "type": "string", "value": phys},
+                     {"name": "sortingOrder", "type": "int", "value": order}]
+            if phys == "Water":
+                props.append({"name": "colliderTopInset", "type": "int", "value": WATER_INSET})
             layers.append({"id": i + 1, "name": name, "type": "tilelayer", "x": 0, "y": 0, "width": lv.width,
-                           "height": ROWS, "opacity": 1, "visible": True,
-                           "properties": [{"name": "layer", "type": "string", "value": phys},
-                                          {"name": "sortingOrder", "type": "int", "value": order}],
-                           "data": data})
+                           "height": ROWS, "opacity": 1, "visible": True, "properties": props, "data": data})
         for i, name in enumerate(["Level", "DirectionChangers", "Enemies"]):
             layers.append({"id": 10 + i, "name": name, "type": "objectgroup", "draworder": "topdown", "x": 0, "y": 0,
                            "opacity": 1, "visible": True, "objects": self.objects[name]})

@@ -1,0 +1,316 @@
+#include "bot/player_bot.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/object.h"
+#include "platform/physics/body.h"
+#include "shared/variables.h"
+
+namespace bot {
+
+namespace {
+
+constexpr double kScanInterval = 0.5;   // seconds between two readings of the level's shapes
+constexpr float kSameFloor = 0.6f;      // heights this close stand on the same floor
+// A fired bubble flies 6 units a second for 0.4 s (0.65 with the long-shot potion) before
+// it grows too big to trap anyone: he shoots from no further than that.
+constexpr float kShotReach = 2.5f;
+constexpr float kKeepAway = 1.2f;       // ... and from no nearer than this, if he can choose
+constexpr float kBubbleReach = 2.25f;   // a trapped enemy this far above his feet is popped by a jump
+constexpr float kUnder = 0.35f;         // ... when he stands this close under it
+constexpr float kTakeOffSlack = 0.06f;  // more than a frame's walk, so the take-off is never missed
+constexpr int kFireEvery = 12;          // frames between two presses of the fire key
+constexpr double kGiveUpAfter = 12;     // seconds on one target without getting it
+constexpr double kLeaveAlone = 8;       // ... then it is left alone this long
+constexpr float kDropReach = 0.6f;
+
+const char* const kDrops[] = {"BronzeCoin", "SilverCoin", "GoldCoin", "HastePotion", "SpeedPotion", "LongShotPotion"};
+
+uint64_t idOf(const eng::Object& o) { return (uint64_t(o.handle().index) << 32) | o.handle().generation; }
+
+bool playerMaySteer() {
+  using P = Variables::Player;
+  using UI = Variables::UI;
+  return P::ControlsEnabled && P::ActionsEnabled && !UI::IsGamePaused && !UI::IsMarketOpen && !UI::IsExitScreenOpen;
+}
+
+bool levelCleared() {
+  auto it = Variables::Levels::LevelEnemies.find(Variables::Levels::CurrentLevel);
+  return it != Variables::Levels::LevelEnemies.end() && it->second == 0;
+}
+
+bool grounded(const eng::Object& hero) {
+  const eng::Body* body = hero.get<eng::Body>();
+  return body && body->velocity().y == 0;
+}
+
+bool facingRight(const eng::Object& hero) { return hero.rotation().y == 0; }
+
+// The walking enemies, that a bubble can still trap.
+std::vector<eng::Object*> walkingEnemies(eng::World& world) {
+  std::vector<eng::Object*> out;
+  for (eng::Object* parent : world.findAllWithTag("EnemyParent"))
+    if (eng::Object* enemy = parent->find("Enemy"); enemy && enemy->activeInHierarchy()) out.push_back(enemy);
+  return out;
+}
+
+}  // namespace
+
+PlayerBot& installPlayerBot(eng::World& world) { return world.addSystem(std::make_unique<PlayerBot>()); }
+
+void PlayerBot::endFrame(eng::World& world) {
+  ++frame_;
+  if (world.sceneName() != scene_) {
+    if (!scene_.empty() && sawHero_) played_.push_back({scene_, world.time.time - sceneStart_, deaths_});
+    scene_ = world.sceneName();
+    sceneStart_ = world.time.time;
+    deaths_ = 0;
+    sawHero_ = false;
+    grid_ = LevelGrid();
+    flight_.reset();
+    givenUp_.clear();
+    nextScan_ = 0;
+  }
+  eng::Object* hero = world.find("Player");
+  bool alive = hero && hero->activeInHierarchy();
+  sawHero_ = sawHero_ || alive;
+  if (heroWasAlive_ && !alive && hero) ++deaths_;
+  heroWasAlive_ = alive;
+  if (!alive || !playerMaySteer()) {
+    flight_.reset();
+    return stand(world);
+  }
+  refreshGrid(world);
+  if (grid_.empty()) return stand(world);
+  decide(world, *hero);
+}
+
+nlohmann::json PlayerBot::report() const {
+  nlohmann::json played = nlohmann::json::array();
+  for (const Played& p : played_) played.push_back({{"scene", p.scene}, {"seconds", p.seconds}, {"deaths", p.deaths}});
+  return {{"played", played}, {"scene", scene_}, {"deaths", deaths_}};
+}
+
+void PlayerBot::refreshGrid(eng::World& world) {
+  if (world.time.time < nextScan_ && !grid_.empty()) return;
+  nextScan_ = world.time.time + kScanInterval;
+  LevelGrid fresh = LevelGrid::scan(world);
+  if (grid_.empty() || !grid_.sameLayout(fresh)) {
+    grid_ = std::move(fresh);
+    if (std::getenv("BOTTRACE")) {
+      for (int y = grid_.height() - 1; y >= 0; --y) {
+        std::string row;
+        for (int x = 0; x < grid_.width(); ++x)
+          row += grid_.solid({x, y}) ? '#' : grid_.deadly({x, y}) ? '~' : grid_.standable({x, y}) ? '_' : '.';
+        std::fprintf(stderr, "%2d %s\n", y, row.c_str());
+      }
+    }
+  }
+}
+
+void PlayerBot::decide(eng::World& world, eng::Object& hero) {
+  if (flight_) return flyOn(world, hero);
+  if (defend(world, hero)) return;
+  eng::Vec2 me = hero.position().xy();
+  std::optional<Cell> from = grid_.standingCell(me);
+  if (!grounded(hero)) return stand(world);  // in the air: wait for the landing
+  if (!from) return stepOffOddGround(world, me);
+  std::optional<Target> target = chooseTarget(world, me, *from);
+  if (!target) {
+    if (std::getenv("BOTTRACE") && frame_ % 300 == 0) {
+      std::fprintf(stderr, "t=%.2f me=(%.2f,%.2f) no target\n", world.time.time, me.x, me.y);
+      for (eng::Object* e : walkingEnemies(world)) std::fprintf(stderr, "  enemy at (%.2f,%.2f) cell (%d,%d)\n", e->position().x, e->position().y, grid_.cellAt(e->position().xy()).x, grid_.cellAt(e->position().xy()).y);
+      for (int y = grid_.height() - 1; y >= 0; --y) {
+        std::string row;
+        for (int x = 0; x < grid_.width(); ++x) {
+          Cell c{x, y};
+          bool r = grid_.firstMove(*from, [c](Cell o) { return o == c; }).has_value();
+          row += grid_.solid(c) ? '#' : grid_.deadly(c) ? '~' : r ? 'R' : grid_.standable(c) ? '_' : '.';
+        }
+        std::fprintf(stderr, "%2d %s\n", y, row.c_str());
+      }
+    }
+    return stand(world);
+  }
+  watchProgress(world, *target);
+  if (std::getenv("BOTTRACE") && frame_ % 30 == 0) {
+    auto m = grid_.firstMove(*from, goalFor(*target));
+    std::fprintf(stderr, "left=%d deaths=%d t=%.2f me=(%.2f,%.2f) cell=(%d,%d) target kind=%d at=(%.2f,%.2f) move to=(%d,%d) dir=%d flight=%d jump=%d tx=%.2f hold=%.2f\n",
+                 Variables::Levels::LevelEnemies[Variables::Levels::CurrentLevel], deaths_, world.time.time, me.x, me.y, from->x, from->y, int(target->kind), target->at.x, target->at.y,
+                 m ? m->to.x : -1, m ? m->to.y : -1, m ? m->dir : 0, m ? m->flight : 0, m ? m->jump : 0, m ? m->takeOffX : 0.f, m ? m->holdSeconds : 0.f);
+  }
+  pursue(world, hero, *target, *from);
+}
+
+// A walking enemy close on his own floor is shot before anything else.
+bool PlayerBot::defend(eng::World& world, eng::Object& hero) {
+  eng::Vec2 me = hero.position().xy();
+  for (eng::Object* enemy : walkingEnemies(world)) {
+    eng::Vec2 p = enemy->position().xy();
+    float dx = p.x - me.x;
+    if (std::fabs(p.y - me.y) < kSameFloor && std::fabs(dx) < kShotReach) {
+      if (std::getenv("BOTTRACE") && frame_ % 10 == 0) std::fprintf(stderr, "t=%.2f defend me=(%.2f,%.2f) enemy (%.2f,%.2f) facing right %d\n", world.time.time, me.x, me.y, p.x, p.y, facingRight(hero));
+      aimAndFire(world, hero, dx);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::optional<PlayerBot::Target> PlayerBot::chooseTarget(eng::World& world, eng::Vec2 me, Cell from) {
+  double now = world.time.time;
+  auto pick = [&](std::vector<Target> candidates) -> std::optional<Target> {
+    std::optional<Target> best;
+    float bestDistance = 0;
+    for (const Target& t : candidates) {
+      if (blocked(t.id, now) || !grid_.firstMove(from, goalFor(t))) continue;
+      float d = eng::distance(t.at, me);
+      if (!best || d < bestDistance) best = t, bestDistance = d;
+    }
+    return best;
+  };
+  std::vector<Target> bubbles, enemies, drops;
+  for (eng::Object* b : world.findAllWithTag("EnemyBubble")) bubbles.push_back({Target::Bubble, b->position().xy(), idOf(*b)});
+  if (auto t = pick(bubbles)) return t;
+  for (eng::Object* e : walkingEnemies(world)) enemies.push_back({Target::Enemy, e->position().xy(), idOf(*e)});
+  if (auto t = pick(enemies)) return t;
+  for (const char* tag : kDrops)
+    for (eng::Object* d : world.findAllWithTag(tag)) drops.push_back({Target::Drop, d->position().xy(), idOf(*d)});
+  if (auto t = pick(drops)) return t;
+  if (levelCleared()) return Target{Target::Exit, {}, 0};
+  return std::nullopt;
+}
+
+std::function<bool(Cell)> PlayerBot::goalFor(const Target& t) const {
+  const LevelGrid* g = &grid_;
+  switch (t.kind) {
+    case Target::Bubble:
+      return [g, at = t.at](Cell c) {
+        eng::Vec2 p = g->standPoint(c);
+        float above = at.y - p.y;
+        return std::fabs(p.x - at.x) < kUnder + 0.5f && above > -0.5f && above < kBubbleReach;
+      };
+    case Target::Enemy:
+      return [g, at = t.at](Cell c) {
+        eng::Vec2 p = g->standPoint(c);
+        float dx = std::fabs(p.x - at.x);
+        return std::fabs(p.y - at.y) < kSameFloor && dx > kKeepAway && dx < kShotReach - 0.2f;
+      };
+    case Target::Drop:
+      return [g, at = t.at](Cell c) {
+        eng::Vec2 p = g->standPoint(c);
+        return std::fabs(p.x - at.x) < kDropReach + 0.5f && at.y - p.y > -1.0f && at.y - p.y < 1.2f;
+      };
+    case Target::Exit:
+      return [g](Cell c) { return c.x >= g->width() - 2; };
+  }
+  return [](Cell) { return false; };
+}
+
+void PlayerBot::pursue(eng::World& world, eng::Object& hero, const Target& t, Cell from) {
+  std::optional<Move> m = grid_.firstMove(from, goalFor(t));
+  if (!m) return stand(world);
+  if (m->to == from) return act(world, hero, t);
+  follow(world, hero, *m);
+}
+
+// At the target: what a player does there.
+void PlayerBot::act(eng::World& world, eng::Object& hero, const Target& t) {
+  float dx = t.at.x - hero.position().x;
+  switch (t.kind) {
+    case Target::Bubble:
+      if (std::fabs(dx) > kUnder) return walk(world, dx > 0 ? eng::Key::D : eng::Key::A);
+      stand(world);
+      if (grounded(hero)) tap(world, eng::Key::Space);
+      return;
+    case Target::Enemy:
+      return aimAndFire(world, hero, dx);
+    case Target::Drop:
+      if (std::fabs(dx) > 0.1f) return walk(world, dx > 0 ? eng::Key::D : eng::Key::A);
+      stand(world);
+      if (t.at.y > hero.position().y + 0.5f && grounded(hero)) tap(world, eng::Key::Space);
+      return;
+    case Target::Exit:
+      return walk(world, eng::Key::D);
+  }
+}
+
+void PlayerBot::follow(eng::World& world, eng::Object& hero, const Move& m) {
+  eng::Key key = m.dir > 0 ? eng::Key::D : eng::Key::A;
+  if (!m.flight) return walk(world, key);
+  float dx = m.takeOffX - hero.position().x;
+  if (std::fabs(dx) > kTakeOffSlack) return walk(world, dx > 0 ? eng::Key::D : eng::Key::A);
+  walk(world, key);
+  if (m.jump) tap(world, eng::Key::Space);
+  flight_ = Flight{m, world.time.time, 0};
+}
+
+void PlayerBot::flyOn(eng::World& world, eng::Object& hero) {
+  Flight& f = *flight_;
+  ++f.frames;
+  if (world.time.time - f.startedAt >= f.move.holdSeconds) stand(world);
+  // Landed (some frames after the take-off, the jump has lifted him), or given up.
+  if ((f.frames > 3 && grounded(hero)) || world.time.time - f.startedAt > 4) flight_.reset();
+}
+
+// Standing on something that is not the level's ground (a bubble, a body): he walks
+// towards the nearest place of the grid at his height or below.
+void PlayerBot::stepOffOddGround(eng::World& world, eng::Vec2 me) {
+  Cell here = grid_.cellAt({me.x, me.y - HeroShape::kFeet + 0.05f});
+  for (int d = 1; d < grid_.width(); ++d)
+    for (int dir : {-1, 1})
+      for (int y = here.y; y >= 0; --y)
+        if (grid_.standable({here.x + dir * d, y})) return walk(world, dir > 0 ? eng::Key::D : eng::Key::A);
+  stand(world);
+}
+
+void PlayerBot::aimAndFire(eng::World& world, eng::Object& hero, float dx) {
+  bool wantRight = dx > 0;
+  if (facingRight(hero) != wantRight) {
+    stand(world);
+    return tap(world, wantRight ? eng::Key::D : eng::Key::A);  // a tap turns him round
+  }
+  stand(world);
+  if (frame_ - lastFireFrame_ >= kFireEvery) {
+    tap(world, eng::Key::E);
+    lastFireFrame_ = frame_;
+  }
+}
+
+bool PlayerBot::blocked(uint64_t id, double now) const {
+  auto it = givenUp_.find(id);
+  return it != givenUp_.end() && it->second > now;
+}
+
+void PlayerBot::watchProgress(eng::World& world, const Target& t) {
+  double now = world.time.time;
+  if (t.id != targetId_) {
+    targetId_ = t.id;
+    targetSince_ = now;
+  } else if (t.id != 0 && now - targetSince_ > kGiveUpAfter) {
+    givenUp_[t.id] = now + kLeaveAlone;
+    targetId_ = 0;
+  }
+}
+
+void PlayerBot::walk(eng::World& world, eng::Key k) {
+  if (held_ == k) return;
+  stand(world);
+  world.input.keyDown(k);
+  held_ = k;
+}
+
+void PlayerBot::stand(eng::World& world) {
+  if (held_) world.input.keyUp(*held_);
+  held_.reset();
+}
+
+void PlayerBot::tap(eng::World& world, eng::Key k) {
+  world.input.keyDown(k);
+  world.input.keyUp(k);
+}
+
+}  // namespace bot
