@@ -135,7 +135,8 @@ std::optional<Cell> LevelGrid::standingCell(eng::Vec2 position) const {
   for (int dx : {-1, 1}) {
     Cell side{c.x + dx, c.y};
     float edge = dx < 0 ? left(c.x) : left(c.x + 1);
-    if (standable(side) && std::fabs(position.x - edge) < HeroShape::kHalfWidth) return side;
+    // The skins and the ledge's corner hold him a little beyond his half width.
+    if (standable(side) && std::fabs(position.x - edge) < HeroShape::kHalfWidth + 0.1f) return side;
   }
   return std::nullopt;
 }
@@ -208,7 +209,7 @@ std::vector<Move> LevelGrid::movesOutOf(Cell from) const {
           add(Move{*to, dir, true, true, takeOff, hold, 2.0f + std::fabs(float(to->x - from.x))});
       }
     if (!standable(next) && !solid(next)) {
-      float edge = p.x + dir * (0.5f + HeroShape::kHalfWidth + 0.02f);
+      float edge = p.x + dir * (0.5f + HeroShape::kHalfWidth + 0.12f);
       for (float hold : kStepOffHoldTimes)
         if (auto to = fly({edge, p.y}, 0, dir, hold))
           add(Move{*to, dir, true, false, edge, hold, 1.5f + std::fabs(float(to->x - from.x))});

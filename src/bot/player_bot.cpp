@@ -26,6 +26,8 @@ constexpr int kFireEvery = 12;          // frames between two presses of the fir
 constexpr double kGiveUpAfter = 12;     // seconds on one target without getting it
 constexpr double kLeaveAlone = 8;       // ... then it is left alone this long
 constexpr float kDropReach = 0.6f;
+constexpr double kStuckAfter = 0.5;     // seconds of walking without moving
+constexpr int kSteadyFrames = 3;
 
 const char* const kDrops[] = {"BronzeCoin", "SilverCoin", "GoldCoin", "HastePotion", "SpeedPotion", "LongShotPotion"};
 
@@ -42,7 +44,7 @@ bool levelCleared() {
   return it != Variables::Levels::LevelEnemies.end() && it->second == 0;
 }
 
-bool grounded(const eng::Object& hero) {
+bool onGround(const eng::Object& hero) {
   const eng::Body* body = hero.get<eng::Body>();
   return body && body->velocity().y == 0;
 }
@@ -83,6 +85,7 @@ void PlayerBot::endFrame(eng::World& world) {
     flight_.reset();
     return stand(world);
   }
+  groundedFrames_ = onGround(*hero) ? groundedFrames_ + 1 : 0;
   refreshGrid(world);
   if (grid_.empty()) return stand(world);
   decide(world, *hero);
@@ -93,6 +96,9 @@ nlohmann::json PlayerBot::report() const {
   for (const Played& p : played_) played.push_back({{"scene", p.scene}, {"seconds", p.seconds}, {"deaths", p.deaths}});
   return {{"played", played}, {"scene", scene_}, {"deaths", deaths_}};
 }
+
+// Standing for a few frames, not only touching the ground for one while leaving an edge.
+bool PlayerBot::grounded() const { return groundedFrames_ >= kSteadyFrames; }
 
 void PlayerBot::refreshGrid(eng::World& world) {
   if (world.time.time < nextScan_ && !grid_.empty()) return;
@@ -112,11 +118,13 @@ void PlayerBot::refreshGrid(eng::World& world) {
 }
 
 void PlayerBot::decide(eng::World& world, eng::Object& hero) {
-  if (flight_) return flyOn(world, hero);
+  if (std::getenv("BOTTRACE2")) std::fprintf(stderr, "f=%d t=%.3f x=%.4f y=%.4f vy=%.4f gf=%d held=%d flight=%d\n", frame_, world.time.time, hero.position().x, hero.position().y, hero.get<eng::Body>()->velocity().y, groundedFrames_, held_ ? int(*held_) : -1, bool(flight_));
+  if (flight_) return flyOn(world);
   if (defend(world, hero)) return;
   eng::Vec2 me = hero.position().xy();
   std::optional<Cell> from = grid_.standingCell(me);
-  if (!grounded(hero)) return stand(world);  // in the air: wait for the landing
+  if (!grounded()) return stand(world);  // in the air: wait for the landing
+  if (stuck(world, me)) return tap(world, eng::Key::Space);
   if (!from) return stepOffOddGround(world, me);
   std::optional<Target> target = chooseTarget(world, me, *from);
   if (!target) {
@@ -224,14 +232,14 @@ void PlayerBot::act(eng::World& world, eng::Object& hero, const Target& t) {
     case Target::Bubble:
       if (std::fabs(dx) > kUnder) return walk(world, dx > 0 ? eng::Key::D : eng::Key::A);
       stand(world);
-      if (grounded(hero)) tap(world, eng::Key::Space);
+      if (grounded()) tap(world, eng::Key::Space);
       return;
     case Target::Enemy:
       return aimAndFire(world, hero, dx);
     case Target::Drop:
       if (std::fabs(dx) > 0.1f) return walk(world, dx > 0 ? eng::Key::D : eng::Key::A);
       stand(world);
-      if (t.at.y > hero.position().y + 0.5f && grounded(hero)) tap(world, eng::Key::Space);
+      if (t.at.y > hero.position().y + 0.5f && grounded()) tap(world, eng::Key::Space);
       return;
     case Target::Exit:
       return walk(world, eng::Key::D);
@@ -248,12 +256,28 @@ void PlayerBot::follow(eng::World& world, eng::Object& hero, const Move& m) {
   flight_ = Flight{m, world.time.time, 0};
 }
 
-void PlayerBot::flyOn(eng::World& world, eng::Object& hero) {
+void PlayerBot::flyOn(eng::World& world) {
   Flight& f = *flight_;
   ++f.frames;
+  if (std::getenv("BOTTRACE") && frame_ % 5 == 0) std::fprintf(stderr, "t=%.2f flying frames %d gf %d held %d\n", world.time.time, f.frames, groundedFrames_, held_ ? int(*held_) : -1);
   if (world.time.time - f.startedAt >= f.move.holdSeconds) stand(world);
   // Landed (some frames after the take-off, the jump has lifted him), or given up.
-  if ((f.frames > 3 && grounded(hero)) || world.time.time - f.startedAt > 4) flight_.reset();
+  if ((f.frames > 3 && grounded()) || world.time.time - f.startedAt > 4) flight_.reset();
+}
+
+// Walking and not getting anywhere (caught on the corner of a ledge, pushing against a
+// body): a jump frees him, as it would free a player.
+bool PlayerBot::stuck(eng::World& world, eng::Vec2 me) {
+  double now = world.time.time;
+  if (!held_ || std::fabs(me.x - lastX_) > 0.1f) {
+    lastX_ = me.x;
+    lastMoved_ = now;
+    return false;
+  }
+  if (now - lastMoved_ < kStuckAfter) return false;
+  if (std::getenv("BOTTRACE")) std::fprintf(stderr, "t=%.2f stuck at (%.3f,%.3f): jump\n", now, me.x, me.y);
+  lastMoved_ = now;
+  return true;
 }
 
 // Standing on something that is not the level's ground (a bubble, a body): he walks

@@ -62,9 +62,11 @@ class PlayerBot : public eng::Subsystem {
   void pursue(eng::World& world, eng::Object& hero, const Target& t, Cell from);
   void act(eng::World& world, eng::Object& hero, const Target& t);
   void follow(eng::World& world, eng::Object& hero, const Move& m);
-  void flyOn(eng::World& world, eng::Object& hero);
+  void flyOn(eng::World& world);
   bool blocked(uint64_t id, double now) const;
   void watchProgress(eng::World& world, const Target& t);
+  bool stuck(eng::World& world, eng::Vec2 me);
+  bool grounded() const;
   void stepOffOddGround(eng::World& world, eng::Vec2 me);
   void aimAndFire(eng::World& world, eng::Object& hero, float dx);
 
@@ -85,6 +87,9 @@ class PlayerBot : public eng::Subsystem {
   bool heroWasAlive_ = false;
   int deaths_ = 0;           // in the scene being played
   bool sawHero_ = false;
+  int groundedFrames_ = 0;
+  float lastX_ = 0;
+  double lastMoved_ = 0;
   double sceneStart_ = 0;
   std::vector<Played> played_;
 };
