@@ -28,6 +28,7 @@ constexpr float kTakeOffs[] = {-0.3f, -0.2f, -0.1f, 0.0f, 0.1f, 0.2f, 0.3f, 0.4f
 // Deadly shapes are kept this much wider: the shapes' skins meet before their cores do,
 // and the bot takes off up to a frame's walk from where it planned.
 constexpr float kDeadlyMargin = 0.08f;
+constexpr float kOneWayCost = 1000;
 
 struct Box {
   eng::Vec2 lo, hi;
@@ -257,9 +258,11 @@ void LevelGrid::dropDeadEnds() {
   for (size_t i = 0; i < solid_.size(); ++i) {
     auto& ms = moves_[i];
     Cell from{int(i % size_t(width_)), int(i / size_t(width_))};
-    std::erase_if(ms, [&](const Move& m) {
-      return !exits[index(m.to)] && exits[i] && !reachableFrom(m.to)[index(from)];
-    });
+    for (Move& m : ms) m.oneWay = !reachableFrom(m.to)[index(from)];
+    std::erase_if(ms, [&](const Move& m) { return m.oneWay && !exits[index(m.to)] && exits[i]; });
+    // A way down that does not lead back is taken last, when nothing is left behind.
+    for (Move& m : ms)
+      if (m.oneWay) m.cost += kOneWayCost;
   }
 }
 
@@ -268,8 +271,9 @@ const std::vector<Move>& LevelGrid::moves(Cell from) const {
   return inside(from) ? moves_[index(from)] : none;
 }
 
-std::optional<Move> LevelGrid::firstMove(Cell from, const std::function<bool(Cell)>& goal) const {
+std::optional<Move> LevelGrid::firstMove(Cell from, const std::function<bool(Cell)>& goal, float* cost) const {
   if (!inside(from)) return std::nullopt;
+  if (cost) *cost = 0;
   if (goal(from)) return Move{.to = from, .cost = 0};
   std::vector<float> dist(solid_.size(), std::numeric_limits<float>::infinity());
   std::vector<Move> first(solid_.size());
@@ -282,7 +286,10 @@ std::optional<Move> LevelGrid::firstMove(Cell from, const std::function<bool(Cel
     open.pop();
     if (d > dist[i]) continue;
     Cell c{int(i % size_t(width_)), int(i / size_t(width_))};
-    if (i != index(from) && goal(c)) return first[i];
+    if (i != index(from) && goal(c)) {
+      if (cost) *cost = d;
+      return first[i];
+    }
     for (const Move& m : moves_[i]) {
       size_t j = index(m.to);
       float nd = d + m.cost;

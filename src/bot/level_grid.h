@@ -44,6 +44,7 @@ struct Move {
   float takeOffX = 0;
   float holdSeconds = 0;
   float cost = 1;
+  bool oneWay = false;  // no way leads back
 };
 
 class LevelGrid {
@@ -72,8 +73,8 @@ class LevelGrid {
   const std::vector<Move>& moves(Cell from) const;
   // The cheapest way from `from` to any standing place that `goal` accepts: the first
   // move to make, or nothing when none can be reached. A goal met where he stands gives
-  // a move of no direction to that place.
-  std::optional<Move> firstMove(Cell from, const std::function<bool(Cell)>& goal) const;
+  // a move of no direction to that place. `cost`, when given, receives the way's cost.
+  std::optional<Move> firstMove(Cell from, const std::function<bool(Cell)>& goal, float* cost = nullptr) const;
   // Same cells, same deadly places: the moves still hold.
   bool sameLayout(const LevelGrid& o) const { return solid_ == o.solid_ && deadly_ == o.deadly_; }
   // Simulates a flight from `start` (the Hero's position): vertical speed `vy`, walking

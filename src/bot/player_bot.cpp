@@ -28,6 +28,8 @@ constexpr double kLeaveAlone = 8;       // ... then it is left alone this long
 constexpr float kDropReach = 0.6f;
 constexpr double kStuckAfter = 0.5;     // seconds of walking without moving
 constexpr int kSteadyFrames = 3;
+constexpr float kLandingClearance = 2.5f;  // no walking enemy this near where he lands
+constexpr double kLongestWait = 6;         // ... unless he has waited this long
 
 const char* const kDrops[] = {"BronzeCoin", "SilverCoin", "GoldCoin", "HastePotion", "SpeedPotion", "LongShotPotion"};
 
@@ -71,6 +73,7 @@ void PlayerBot::endFrame(eng::World& world) {
     sceneStart_ = world.time.time;
     deaths_ = 0;
     sawHero_ = false;
+    heroWasAlive_ = false;
     grid_ = LevelGrid();
     flight_.reset();
     givenUp_.clear();
@@ -79,7 +82,7 @@ void PlayerBot::endFrame(eng::World& world) {
   eng::Object* hero = world.find("Player");
   bool alive = hero && hero->activeInHierarchy();
   sawHero_ = sawHero_ || alive;
-  if (heroWasAlive_ && !alive && hero) ++deaths_;
+  if (heroWasAlive_ && !alive) ++deaths_;
   heroWasAlive_ = alive;
   if (!alive || !playerMaySteer()) {
     flight_.reset();
@@ -174,8 +177,9 @@ std::optional<PlayerBot::Target> PlayerBot::chooseTarget(eng::World& world, eng:
     std::optional<Target> best;
     float bestDistance = 0;
     for (const Target& t : candidates) {
-      if (blocked(t.id, now) || !grid_.firstMove(from, goalFor(t))) continue;
-      float d = eng::distance(t.at, me);
+      float d = 0;
+      if (blocked(t.id, now) || !grid_.firstMove(from, goalFor(t), &d)) continue;
+      d += eng::distance(t.at, me) * 0.01f;  // of two as far, the nearer
       if (!best || d < bestDistance) best = t, bestDistance = d;
     }
     return best;
@@ -249,11 +253,25 @@ void PlayerBot::act(eng::World& world, eng::Object& hero, const Target& t) {
 void PlayerBot::follow(eng::World& world, eng::Object& hero, const Move& m) {
   eng::Key key = m.dir > 0 ? eng::Key::D : eng::Key::A;
   if (!m.flight) return walk(world, key);
+  // He never lands beside a walking enemy: he waits for it to walk on.
+  if (enemyNear(world, grid_.standPoint(m.to), kLandingClearance) && world.time.time - waitingSince_ < kLongestWait) {
+    if (waitingSince_ < 0) waitingSince_ = world.time.time;
+    return stand(world);
+  }
+  waitingSince_ = -1;
   float dx = m.takeOffX - hero.position().x;
   if (std::fabs(dx) > kTakeOffSlack) return walk(world, dx > 0 ? eng::Key::D : eng::Key::A);
   walk(world, key);
   if (m.jump) tap(world, eng::Key::Space);
   flight_ = Flight{m, world.time.time, 0};
+}
+
+bool PlayerBot::enemyNear(eng::World& world, eng::Vec2 at, float distance) const {
+  for (eng::Object* enemy : walkingEnemies(world)) {
+    eng::Vec2 p = enemy->position().xy();
+    if (std::fabs(p.y - at.y) < kSameFloor && std::fabs(p.x - at.x) < distance) return true;
+  }
+  return false;
 }
 
 void PlayerBot::flyOn(eng::World& world) {

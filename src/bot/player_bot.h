@@ -63,6 +63,7 @@ class PlayerBot : public eng::Subsystem {
   void act(eng::World& world, eng::Object& hero, const Target& t);
   void follow(eng::World& world, eng::Object& hero, const Move& m);
   void flyOn(eng::World& world);
+  bool enemyNear(eng::World& world, eng::Vec2 at, float distance) const;
   bool blocked(uint64_t id, double now) const;
   void watchProgress(eng::World& world, const Target& t);
   bool stuck(eng::World& world, eng::Vec2 me);
@@ -88,6 +89,7 @@ class PlayerBot : public eng::Subsystem {
   int deaths_ = 0;           // in the scene being played
   bool sawHero_ = false;
   int groundedFrames_ = 0;
+  double waitingSince_ = -1;
   float lastX_ = 0;
   double lastMoved_ = 0;
   double sceneStart_ = 0;

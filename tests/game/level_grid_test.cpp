@@ -36,10 +36,12 @@ TEST(LevelGridTest, JumpsOverLevel4sPoolButNeverStandsInIt) {
 }
 TEST(LevelGridTest, Debug) {
   GameWorld g;
-  bot::LevelGrid grid = gridOf(g, "Level4");
-  for (int x : {36, 35, 31, 30, 28}) {
-    std::fprintf(stderr, "from (%d,3):\n", x);
-    for (const bot::Move& m : grid.moves({x, 3}))
+  bot::LevelGrid grid = gridOf(g, "Level5");
+  for (bot::Cell from : {bot::Cell{47, 3}, bot::Cell{8, 3}, bot::Cell{10, 4}, bot::Cell{17, 5}, bot::Cell{22, 6}})
+    std::fprintf(stderr, "(%d,%d) reaches (25,7): %d\n", from.x, from.y, reaches(grid, from, {25, 7}));
+  for (bot::Cell c : {bot::Cell{8, 3}, bot::Cell{10, 4}}) {
+    std::fprintf(stderr, "from (%d,%d) standable %d:\n", c.x, c.y, grid.standable(c));
+    for (const bot::Move& m : grid.moves(c))
       std::fprintf(stderr, "  to (%d,%d) dir %d flight %d jump %d takeoff %.2f hold %.2f\n", m.to.x, m.to.y, m.dir, m.flight, m.jump, m.takeOffX, m.holdSeconds);
   }
 }
