@@ -46,7 +46,12 @@ class LevelControlsTest : public ::testing::Test {
   float volume() { return g.world.system<eng::Audio>()->volume(); }
 
   static constexpr const char* kButtons = "LevelScreen/Controls/Buttons/";
-  std::string button(const std::string& name) { return kButtons + name; }
+  // The touch buttons sit in their two pads.
+  std::string button(const std::string& name) {
+    if (name == "BtnLeft" || name == "BtnRight") return kButtons + std::string("LeftPad/") + name;
+    if (name == "BtnFire" || name == "BtnJumb") return kButtons + std::string("RightPad/") + name;
+    return kButtons + name;
+  }
 
   LevelWorld g;
 };
