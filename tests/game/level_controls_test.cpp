@@ -45,13 +45,7 @@ class LevelControlsTest : public ::testing::Test {
   float timeScale() const { return g.world.time.timeScale; }
   float volume() { return g.world.system<eng::Audio>()->volume(); }
 
-  static constexpr const char* kButtons = "LevelScreen/Controls/Buttons/";
-  // The touch buttons sit in their two pads.
-  std::string button(const std::string& name) {
-    if (name == "BtnLeft" || name == "BtnRight") return kButtons + std::string("LeftPad/") + name;
-    if (name == "BtnFire" || name == "BtnJumb") return kButtons + std::string("RightPad/") + name;
-    return kButtons + name;
-  }
+  std::string button(const std::string& name) { return level_test::levelButtonPath(name); }
 
   LevelWorld g;
 };
