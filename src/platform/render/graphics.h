@@ -87,6 +87,11 @@ struct ScreenDraw {
   float fillAmount = 1;
 };
 
+// Whether to keep an accelerated renderer, given what was asked for and the OpenGL
+// renderer's name: a software rasteriser behind OpenGL (Mesa's llvmpipe, softpipe) draws
+// this game's frames slower than SDL's own software renderer, so Auto leaves it.
+bool keepAccelerated(RendererChoice choice, std::string_view glRenderer);
+
 class Graphics : public Subsystem {
  public:
   static constexpr float kPixelsPerUnit = 32;
@@ -154,6 +159,7 @@ class Graphics : public Subsystem {
 
  private:
   void openWindow();
+  void openRenderer();
   void loadTexture(Picture& p, const std::string& file);
   void drawWorld(const Camera& camera);
   // Sprites at `scale` pixels per world unit into a surface of `limit` pixels.
