@@ -11,3 +11,4 @@ void registerBubbleComponents(eng::Registry& registry);
 void registerLevelComponents(eng::Registry& registry);
 void registerMenuComponents(eng::Registry& registry);
 void registerStoryComponents(eng::Registry& registry);
+void registerPropComponents(eng::Registry& registry);
