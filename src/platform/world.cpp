@@ -193,13 +193,15 @@ void World::stopComponent(Component& c) {
 
 void World::discardUnstarted(Object& o) {
   for (auto& ch : o.children_) discardUnstarted(*ch);
-  for (auto& c : o.components_) {
-    handles_.remove(c->handle_);
-    auto it = std::find(components_.begin(), components_.end(), c.get());
-    if (it != components_.end()) *it = nullptr;
-    componentsRemoved_ = true;
-  }
+  for (auto& c : o.components_) discardUnstartedComponent(*c);
   handles_.remove(o.handle_);
+}
+
+void World::discardUnstartedComponent(Component& c) {
+  handles_.remove(c.handle_);
+  auto it = std::find(components_.begin(), components_.end(), &c);
+  if (it != components_.end()) *it = nullptr;
+  componentsRemoved_ = true;
 }
 
 void World::layerChanged(Object& o) {
