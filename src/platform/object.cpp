@@ -40,6 +40,7 @@ void Object::refreshActive(bool parentActive) {
   bool now = parentActive && activeSelf_;
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
+    world_->structureChanged();
     notifyEnabled(now);
   }
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(now);
@@ -76,6 +77,7 @@ void Object::setParent(Object* newParent, bool keepWorldPosition) {
   }
   parent_ = newParent;
   parentChanged();
+  world_->structureChanged();
   if (newParent) {
     newParent->children_.push_back(std::move(self));
   } else {
@@ -201,6 +203,7 @@ Vec2 Object::drawPosition() const {
 void Object::attach(std::unique_ptr<Component> c) {
   Component& ref = *c;
   ref.object_ = this;
+  ref.type_ = &typeid(ref);
   if (!ref.info_) ref.info_ = world_->classInfoFor(ref);
   components_.push_back(std::move(c));
   world_->registerComponent(ref);

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/component.h"
@@ -114,10 +116,18 @@ class Object {
     return ref;
   }
   void attach(std::unique_ptr<Component> c);
+  // A component of class T, or of a class derived from it. One of exactly T is found by
+  // its type alone and comes before derived ones; only then are the others cast.
   template <class T>
   T* get() const {
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if constexpr (std::is_base_of_v<Component, T>) {
+      for (auto& c : components_)
+        if (c->type_ == &typeid(T)) return static_cast<T*>(c.get());
+    }
+    if constexpr (!std::is_final_v<T>) {
+      for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
     return nullptr;
   }
   template <class T>

@@ -30,6 +30,8 @@ void GameData::Load() {
   record() = std::move(r.data);
   refusedReason_ = r.status == LoadStatus::Refused ? r.reason : std::string();
   if (r.status == LoadStatus::Refused) eng::logError("The saved game was not read: " + r.reason);
+  for (const std::string& name : repairItems(record()))
+    eng::logLine("The saved game holds an item \"" + name + "\" that is no potion left to run; it is skipped");
 }
 
 void GameData::Save() {

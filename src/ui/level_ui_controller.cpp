@@ -76,8 +76,15 @@ void LevelUIController::onFirstFrame() {
 }
 
 void LevelUIController::onFrame() {
+  ListenPauseKey();
   ListenWalking();
   UpdateButtons();
+}
+
+// Escape (and the gamepad's start button, read as Escape) is the pause button's key: it
+// works whenever the button is there to be pressed.
+void LevelUIController::ListenPauseKey() {
+  if (world().input.pressed(eng::Key::Escape) && btnPause && btnPause->activeInHierarchy()) ButtonPauseClick();
 }
 
 void LevelUIController::ListenWalking() {
@@ -150,6 +157,15 @@ void LevelUIController::ButtonPauseClick() {
     world().time.timeScale = 1;
     Variables::UI::IsGamePaused = false;
   }
+}
+
+void LevelUIController::PauseNow() {
+  FindObjects();
+  // Without a pause button nothing could resume the game.
+  if (!imgPause) return;
+  imgPause->setPicture(kUnpausePicture);
+  cancelInvoke("PauseGame");
+  PauseGame();
 }
 
 void LevelUIController::PauseGame() {

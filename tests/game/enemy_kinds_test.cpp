@@ -9,15 +9,17 @@
 #include "objects/enemy_kind_bubble_controller.h"
 #include "objects/enemy_kinds.h"
 
+// A failing case names its kind, not the bytes of its row.
+void PrintTo(const EnemyKind& kind, std::ostream* os) { *os << kind.name; }
+
 namespace {
 
 using namespace bubble_test;
 
 // Kinds whose templates are still being built. A kind leaves this list the moment its
 // template exists (the test below fails until it does), so the list only ever shrinks.
-const std::set<std::string> kTemplatesToCome = {"Archer1",   "Barbarian3", "Dracula1", "Dragon1", "Dragon2",
-                                                "Goblin1",   "Ogre1",      "Orc1",     "Orc2",    "Skeleton1",
-                                                "Skeleton2", "Skeleton3",  "Wizard2",  "Wolf1",   "Zombie3"};
+const std::set<std::string> kTemplatesToCome = {"Archer1", "Barbarian3", "Dracula1", "Dragon1", "Dragon2", "Goblin1",
+                                                "Ogre1",   "Orc1",       "Orc2",     "Wizard2", "Wolf1",   "Zombie3"};
 
 std::string rows(const Reward& r) {
   std::string out = r.Name + "|";

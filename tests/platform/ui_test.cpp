@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -185,6 +186,58 @@ TEST_F(UiTest, AnAnimatedImageMovesWithItsChildrenAndIsHitWhereItIsDrawn) {
   EXPECT_EQ(ui->hitTest({960 + 200 + 90, 540 - 100}), &icon);
   EXPECT_EQ(ui->hitTest({960, 540}), nullptr);
 }
+
+// The laid-out elements are kept between frames; every change that moves, shows or hides
+// an element must still reach the touches at once.
+struct LayoutChange {
+  const char* name;
+  std::function<void(eng::World&, eng::Object& panel)> change;
+  eng::Vec2 nowHitAt;  // where the panel (200x100 at the centre) is hit after the change
+  bool hit = true;
+};
+
+class UiLayoutChangeTest : public UiTest, public ::testing::WithParamInterface<LayoutChange> {};
+
+TEST_P(UiLayoutChangeTest, AChangeAfterTheLayoutWasKeptReachesTheNextTouch) {
+  loadCanvas(button("Panel", "", kClickHit) + R"(, {"name": "Spare", "active": false,
+    "components": [{"type": "UiRect", "size": [50, 50], "anchoredPosition": [500, 0]}, {"type": "Image"}]})");
+  frames(2);
+  eng::Object& panel = at("/Canvas/Panel");
+  ASSERT_EQ(ui->hitTest({960, 540}), &panel);
+  GetParam().change(*world, panel);
+  EXPECT_EQ(ui->hitTest(GetParam().nowHitAt) == &panel, GetParam().hit);
+  frames(1);
+  EXPECT_EQ(ui->hitTest(GetParam().nowHitAt) == &panel, GetParam().hit) << "and after a frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, UiLayoutChangeTest,
+    ::testing::Values(
+        LayoutChange{"Moved", [](eng::World&, eng::Object& p) { p.setLocalPosition({300, 0, 0}); }, {960 + 300, 540}},
+        LayoutChange{"Anchored", [](eng::World&, eng::Object& p) { p.get<eng::UiRect>()->anchoredPosition = {0, 200}; },
+                     {960, 540 - 200}},
+        LayoutChange{"Resized", [](eng::World&, eng::Object& p) { p.get<eng::UiRect>()->sizeDelta = {900, 100}; },
+                     {960 + 400, 540}},
+        LayoutChange{"Animated", [](eng::World&, eng::Object& p) { p.get<eng::Image>()->setAnimatedOffset({-300, 0}); },
+                     {960 - 300, 540}},
+        LayoutChange{"Hidden", [](eng::World&, eng::Object& p) { p.setActive(false); }, {960, 540}, false},
+        LayoutChange{"ImageOff", [](eng::World&, eng::Object& p) { p.get<eng::Image>()->setEnabled(false); },
+                     {960, 540}, false},
+        LayoutChange{"Covered",
+                     [](eng::World& w, eng::Object&) {
+                       eng::Object* spare = w.findPath("/Canvas/Spare");
+                       spare->get<eng::UiRect>()->anchoredPosition = {0, 0};
+                       spare->get<eng::Image>()->catchesTouches = true;
+                       spare->setActive(true);
+                     },
+                     {960, 540}, false},
+        LayoutChange{"Reparented",
+                     [](eng::World& w, eng::Object& p) {
+                       p.setParent(w.findPath("/Canvas/Spare"), false);
+                       w.findPath("/Canvas/Spare")->setActive(true);
+                     },
+                     {960 + 500, 540}}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 // --- hit testing and clicks ----------------------------------------------------------
 

@@ -2,6 +2,7 @@
 // end of the frame, handles, finding, delayed calls, routines and the time scale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -274,6 +275,39 @@ TEST_F(WorldTest, PhysicsStepsFollowGameTimeAtFiftyPerSecond) {
   int before = r.steps;
   frames(60);
   EXPECT_EQ(r.steps - before, 50);
+}
+
+// Components without their own onFrame or onPhysicsStep drop out of the frame's calls;
+// those with one, also through a base class, keep getting it in creation order while
+// others come and go around them.
+struct Quiet : eng::Component {};
+struct Framed : eng::Component {
+  int frames = 0;
+  void onFrame() override { trace("framed " + std::to_string(++frames)); }
+};
+struct FramedLeaf : Framed {};
+struct Stepped : eng::Component {
+  void onPhysicsStep() override { trace("stepped"); }
+};
+
+TEST_F(WorldTest, FrameHooksReachEveryComponentThatHasThemAsOthersComeAndGo) {
+  std::vector<eng::Object*> quiet;
+  for (int i = 0; i < 5; ++i) quiet.push_back(&world->createObject("Q" + std::to_string(i)));
+  for (auto* q : quiet) q->add<Quiet>();
+  auto& leaf = world->createObject("Leaf").add<FramedLeaf>();
+  auto& framed = world->createObject("Framed").add<Framed>();
+  world->createObject("Stepped").add<Stepped>();
+  frames(3);
+  for (int i = 0; i < 3; ++i) quiet[i]->destroy();
+  auto& late = world->createObject("Late").add<Framed>();
+  frames(3);
+  EXPECT_EQ(leaf.frames, 6);
+  EXPECT_EQ(framed.frames, 6);
+  EXPECT_EQ(late.frames, 3);
+  EXPECT_EQ(std::count(traceLog.begin(), traceLog.end(), "stepped"), 5) << "0.1 s of game time";
+  EXPECT_EQ(leaf.object().get<Framed>(), &leaf) << "found through its base class";
+  EXPECT_EQ(leaf.object().get<FramedLeaf>(), &leaf);
+  EXPECT_EQ(leaf.object().get<Quiet>(), nullptr);
 }
 
 TEST_F(WorldTest, MirroringByYRotationFlipsChildren) {

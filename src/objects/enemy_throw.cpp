@@ -1,0 +1,14 @@
+#include "objects/enemy_throw.h"
+
+#include "platform/world.h"
+
+namespace enemy_throw {
+
+eng::Object* Throw(IEnemyController& thrower, std::string_view templatePath, eng::Vec2 offset) {
+  eng::Object& self = thrower.object();
+  if (!self.activeInHierarchy()) return nullptr;
+  eng::Vec3 at = self.position();
+  return &thrower.world().instantiate(templatePath, {at.x + offset.x, at.y + offset.y, at.z});
+}
+
+}  // namespace enemy_throw
