@@ -68,11 +68,15 @@ class Subsystem {
   virtual bool preload(World&, const std::string&) { return false; }
 };
 
+// Which of SDL's renderers draws the window (--renderer).
+enum class RendererChoice { Auto, Software, Gpu };
+
 struct WorldOptions {
   std::string assetRoot;
   bool headless = true;
   int screenWidth = 1280;
   int screenHeight = 720;
+  RendererChoice renderer = RendererChoice::Auto;
   uint64_t seed = 0;
 };
 
