@@ -18,8 +18,7 @@ using namespace bubble_test;
 
 // Kinds whose templates are still being built. A kind leaves this list the moment its
 // template exists (the test below fails until it does), so the list only ever shrinks.
-const std::set<std::string> kTemplatesToCome = {"Archer1", "Barbarian3", "Dracula1", "Dragon1", "Dragon2", "Goblin1",
-                                                "Ogre1",   "Orc1",       "Orc2",     "Wizard2", "Wolf1",   "Zombie3"};
+const std::set<std::string> kTemplatesToCome = {"Dracula1", "Ogre1", "Orc1", "Orc2", "Wizard2", "Wolf1"};
 
 std::string rows(const Reward& r) {
   std::string out = r.Name + "|";
