@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "level_test_support.h"
 #include "objects/player_controller.h"
 #include "platform/object.h"
 #include "platform/ui/image.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr const char* kButtons = "LevelScreen/Controls/Buttons/";
 
 class LevelPauseTest : public ::testing::Test {
  protected:
@@ -27,7 +27,7 @@ class LevelPauseTest : public ::testing::Test {
     g.driver.step();
     ASSERT_TRUE(g.driver.runUntil([] { return Variables::Player::ControlsEnabled; }, 6));
   }
-  eng::Object* button(const std::string& name) { return g.world.findPath(kButtons + name); }
+  eng::Object* button(const std::string& name) { return g.world.findPath(level_test::levelButtonPath(name)); }
   bool shown(const std::string& name) { return button(name) && button(name)->activeInHierarchy(); }
   std::string pausePicture() { return button("BtnPause")->get<eng::Image>()->pictureName(); }
   float timeScale() const { return g.world.time.timeScale; }

@@ -105,6 +105,14 @@ void Graphics::refreshWindowSize() {
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) windowSize_ = {w, h};
 }
 
+float Graphics::displayDpi() const {
+  if (!window_) return 0;
+  int display = SDL_GetWindowDisplayIndex(window_);
+  float vertical = 0;
+  if (display < 0 || SDL_GetDisplayDPI(display, nullptr, nullptr, &vertical) != 0) return 0;
+  return vertical > 0 ? vertical : 0;
+}
+
 void Graphics::toggleFullscreen() {
   if (!window_) return;
   bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;

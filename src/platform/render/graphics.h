@@ -110,6 +110,8 @@ class Graphics : public Subsystem {
   // Reads the window's size again (the loop calls it on resize events).
   void refreshWindowSize();
   bool vsync() const { return vsync_; }
+  // Vertical dots per inch of the window's display as SDL reports it; 0 headless or unknown.
+  float displayDpi() const;
   void toggleFullscreen();
   SDL_Window* window() const { return window_; }
   SDL_Renderer* renderer() const { return renderer_; }

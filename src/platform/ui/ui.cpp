@@ -106,6 +106,12 @@ Vec2 Ui::windowSize() const {
   return {static_cast<float>(world_.options().screenWidth), static_cast<float>(world_.options().screenHeight)};
 }
 
+float Ui::screenDpi() const {
+  if (dpiOverride_ > 0) return dpiOverride_;
+  Graphics* g = graphics();
+  return g ? g->displayDpi() : 0;
+}
+
 PixelRect Ui::toWindow(const UiBox& box, float scale) const {
   float height = windowSize().y;
   return {box.min.x * scale, height - box.max.y * scale, (box.max.x - box.min.x) * scale,

@@ -50,6 +50,10 @@ class Ui : public Subsystem {
 
   // --- where things are, in window pixels (origin top left, y down)
   Vec2 windowSize() const;
+  // Dots per inch of the screen, as SDL reports it for the window's display; 0 when
+  // unknown (headless, unless a test sets one).
+  float screenDpi() const;
+  void setScreenDpi(float dpi) { dpiOverride_ = dpi; }
   // The element's rectangle on the window; throws when the object is on no canvas.
   PixelRect screenRectOf(const Object& o) const;
   Vec2 centerOf(const Object& o) const;
@@ -142,6 +146,7 @@ class Ui : public Subsystem {
   std::vector<DeferredRelease> deferred_;
   std::vector<std::pair<Ref<Object>, int64_t>> heldByScript_;
   int64_t nextVirtualPointer_ = 0;
+  float dpiOverride_ = 0;
 };
 
 }  // namespace eng
