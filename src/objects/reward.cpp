@@ -20,9 +20,11 @@ int RollRewardCount(const Reward& reward, const DrawInt& draw) {
   return 0;
 }
 
-std::string RollRewardItem(Reward& reward, const DrawInt& draw) {
+std::string RollRewardItem(Reward& reward, const DrawInt& draw) { return RollItem(reward.Items, draw); }
+
+std::string RollItem(std::vector<Item>& items, const DrawInt& draw) {
   int m = draw(kRollMin, kRollMax);
-  for (Item& row : reward.Items) {
+  for (Item& row : items) {
     if (row.Min > m || m > row.Max) continue;
     if (row.Name == "Potion") row.Name = potionOfDraw(draw(1, 3));
     return row.Name;
