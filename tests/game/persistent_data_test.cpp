@@ -16,6 +16,7 @@
 #include "platform/nrbf/reader.h"
 #include "platform/nrbf/writer.h"
 #include "shared/save_tool.h"
+#include "support/fifo.h"
 
 namespace {
 
@@ -752,6 +753,24 @@ TEST(PersistentDataRules, RepairItemsKeepsOnlyPotionsWithAShareLeft) {
   EXPECT_EQ(*d.Items.find("HastePotion"), 1.0F);
   EXPECT_EQ(*d.Items.find("LongShotPotion"), 0.25F);
   EXPECT_TRUE(repairItems(d).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SaveFolder, InspectorNamesAFifoWithoutWaitingOnIt) {
+  const fs::path fifo = dir / "data.dat";
+  testing_support::makeFifo(fifo);
+  testing_support::expectNoWaitOnFifo(fifo, [&] {
+    const ToolRun dump = runTool({"dump", fifo.string()});
+    EXPECT_EQ(dump.status, 0);
+    EXPECT_NE(dump.err.find("is a FIFO"), std::string::npos) << dump.err;
+    const ToolRun write = runTool({"write", fifo.string()}, kShape);
+    EXPECT_NE(write.status, 0);
+    EXPECT_NE(write.err.find("is a FIFO"), std::string::npos) << write.err;
+  });
+  EXPECT_TRUE(fs::is_fifo(fifo)) << "left as it was";
 }
 
 }  // namespace
