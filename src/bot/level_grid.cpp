@@ -74,9 +74,10 @@ Shapes readShapes(eng::World& world) {
 
 }  // namespace
 
-LevelGrid LevelGrid::scan(eng::World& world) {
+LevelGrid LevelGrid::scan(eng::World& world, float walkSpeed) {
   Shapes shapes = readShapes(world);
   LevelGrid g;
+  g.walkSpeed_ = walkSpeed;
   if (shapes.solid.empty()) return g;
   Box all = shapes.solid.front();
   for (const Box& b : shapes.solid) {
@@ -142,6 +143,13 @@ std::optional<Cell> LevelGrid::standingCell(eng::Vec2 position) const {
   return std::nullopt;
 }
 
+float LevelGrid::safeX(Cell c, float x) const {
+  constexpr float kInset = 0.3f;
+  float lo = left(c.x) + (standable({c.x - 1, c.y}) ? 0 : kInset);
+  float hi = left(c.x + 1) - (standable({c.x + 1, c.y}) ? 0 : kInset);
+  return std::clamp(x, lo, hi);
+}
+
 bool LevelGrid::heroTouchesDeadly(float x, float y) const {
   Box hero{{x - HeroShape::kHalfWidth, y - HeroShape::kFeet}, {x + HeroShape::kHalfWidth, y - HeroShape::kFeet + HeroShape::kHeight}};
   for (const auto& d : deadlyBoxes_)
@@ -167,7 +175,7 @@ std::optional<Cell> LevelGrid::fly(eng::Vec2 start, float vy, int dir, float hol
   if (heroInSolid(x, y) || heroTouchesDeadly(x, y)) return std::nullopt;
   for (float t = 0; t < kMaxFlight; t += HeroShape::kStep) {
     vy += HeroShape::kGravity * HeroShape::kStep;
-    float vx = t < holdSeconds ? dir * HeroShape::kWalkSpeed : 0;
+    float vx = t < holdSeconds ? dir * walkSpeed_ : 0;
     float nx = x + vx * HeroShape::kStep;
     if (!heroInSolid(nx, y)) x = nx;  // against a wall he slides along it
     float ny = y + vy * HeroShape::kStep;

@@ -21,7 +21,6 @@ struct HeroShape {
   static constexpr float kHalfWidth = 0.25f;
   static constexpr float kFeet = 0.75f;    // below his position
   static constexpr float kHeight = 0.9f;   // his box, from his feet up
-  static constexpr float kWalkSpeed = 3.0f;
   static constexpr float kJumpSpeed = 5.5f;
   static constexpr float kGravity = -9.81f * 0.9f;
   static constexpr float kStep = 0.02f;    // one physics step
@@ -50,8 +49,8 @@ struct Move {
 class LevelGrid {
  public:
   // Reads the level from the physics world around the static ground; empty when the
-  // scene has none.
-  static LevelGrid scan(eng::World& world);
+  // scene has none. Flights are tried at the Hero's walking speed (a potion changes it).
+  static LevelGrid scan(eng::World& world, float walkSpeed);
 
   bool empty() const { return width_ == 0; }
   int width() const { return width_; }
@@ -69,6 +68,9 @@ class LevelGrid {
   // The standing place under a Hero at `position` (his feet may be over the edge).
   std::optional<Cell> standingCell(eng::Vec2 position) const;
 
+  // The nearest x to `x` where the Hero standing on `c` is held up and safe: he may go
+  // to its edge only where the next cell is a standing place too.
+  float safeX(Cell c, float x) const;
   // Every move out of a standing place (worked out once, when the grid is read).
   const std::vector<Move>& moves(Cell from) const;
   // The cheapest way from `from` to any standing place that `goal` accepts: the first
@@ -76,7 +78,9 @@ class LevelGrid {
   // a move of no direction to that place. `cost`, when given, receives the way's cost.
   std::optional<Move> firstMove(Cell from, const std::function<bool(Cell)>& goal, float* cost = nullptr) const;
   // Same cells, same deadly places: the moves still hold.
-  bool sameLayout(const LevelGrid& o) const { return solid_ == o.solid_ && deadly_ == o.deadly_; }
+  bool sameLayout(const LevelGrid& o) const {
+    return walkSpeed_ == o.walkSpeed_ && solid_ == o.solid_ && deadly_ == o.deadly_;
+  }
   // Simulates a flight from `start` (the Hero's position): vertical speed `vy`, walking
   // `dir` for `holdSeconds`. The standing place he lands on, or nothing when he lands
   // nowhere, touches something deadly or leaves the grid.
@@ -97,6 +101,7 @@ class LevelGrid {
 
   int width_ = 0;
   int height_ = 0;
+  float walkSpeed_ = 3;
   int exitColumn_ = 0;         // the last column inside the right wall
   eng::Vec2 origin_;           // world position of cell (0, 0)'s lower left corner
   std::vector<char> solid_;

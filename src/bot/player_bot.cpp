@@ -7,6 +7,8 @@
 
 #include "platform/object.h"
 #include "platform/physics/body.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "shared/variables.h"
 
 namespace bot {
@@ -25,10 +27,13 @@ constexpr float kTakeOffSlack = 0.06f;  // more than a frame's walk, so the take
 constexpr int kFireEvery = 12;          // frames between two presses of the fire key
 constexpr double kGiveUpAfter = 12;     // seconds on one target without getting it
 constexpr double kLeaveAlone = 8;       // ... then it is left alone this long
+constexpr double kGiveUpOnDrop = 5;     // a coin or potion is not worth longer
 constexpr float kDropReach = 0.6f;
 constexpr double kStuckAfter = 0.5;     // seconds of walking without moving
 constexpr int kSteadyFrames = 3;
-constexpr float kLandingClearance = 2.5f;  // no walking enemy this near where he lands
+constexpr float kLandingClearance = 3.5f;  // no walking enemy this near where he lands
+constexpr float kTooClose = 1.0f;          // an enemy this near: he steps back
+constexpr float kLevelShot = 0.3f;         // in the air, a bubble at this height difference hits
 constexpr double kLongestWait = 6;         // ... unless he has waited this long
 
 const char* const kDrops[] = {"BronzeCoin", "SilverCoin", "GoldCoin", "HastePotion", "SpeedPotion", "LongShotPotion"};
@@ -82,7 +87,16 @@ void PlayerBot::endFrame(eng::World& world) {
   eng::Object* hero = world.find("Player");
   bool alive = hero && hero->activeInHierarchy();
   sawHero_ = sawHero_ || alive;
-  if (heroWasAlive_ && !alive) ++deaths_;
+  if (heroWasAlive_ && !alive) {
+    ++deaths_;
+    if (std::getenv("BOTTRACE")) {
+      std::fprintf(stderr, "t=%.2f DIED at (%.2f,%.2f)\n", world.time.time, lastSeen_.x, lastSeen_.y);
+      world.system<eng::PhysicsWorld>()->queryBox(lastSeen_ - eng::Vec2{1, 1}, lastSeen_ + eng::Vec2{1, 1}, [&](eng::Collider& c, eng::Vec2 lo, eng::Vec2 hi) {
+        std::fprintf(stderr, "   near: %s tag %s layer %s trigger %d (%.2f,%.2f)-(%.2f,%.2f)\n", c.object().name().c_str(), c.object().tag().c_str(), world.layers().name(c.object().layer()).c_str(), c.isTrigger, lo.x, lo.y, hi.x, hi.y);
+      });
+    }
+  }
+  if (alive) lastSeen_ = hero->position().xy();
   heroWasAlive_ = alive;
   if (!alive || !playerMaySteer()) {
     flight_.reset();
@@ -106,7 +120,7 @@ bool PlayerBot::grounded() const { return groundedFrames_ >= kSteadyFrames; }
 void PlayerBot::refreshGrid(eng::World& world) {
   if (world.time.time < nextScan_ && !grid_.empty()) return;
   nextScan_ = world.time.time + kScanInterval;
-  LevelGrid fresh = LevelGrid::scan(world);
+  LevelGrid fresh = LevelGrid::scan(world, Variables::Player::MoveSpeed);
   if (grid_.empty() || !grid_.sameLayout(fresh)) {
     grid_ = std::move(fresh);
     if (std::getenv("BOTTRACE")) {
@@ -126,7 +140,10 @@ void PlayerBot::decide(eng::World& world, eng::Object& hero) {
   if (defend(world, hero)) return;
   eng::Vec2 me = hero.position().xy();
   std::optional<Cell> from = grid_.standingCell(me);
-  if (!grounded()) return stand(world);  // in the air: wait for the landing
+  if (!grounded()) {  // in the air: a shot at an enemy at his height, then the landing
+    shootInTheAir(world, hero);
+    return stand(world);
+  }
   if (stuck(world, me)) return tap(world, eng::Key::Space);
   if (!from) return stepOffOddGround(world, me);
   std::optional<Target> target = chooseTarget(world, me, *from);
@@ -162,11 +179,10 @@ bool PlayerBot::defend(eng::World& world, eng::Object& hero) {
   for (eng::Object* enemy : walkingEnemies(world)) {
     eng::Vec2 p = enemy->position().xy();
     float dx = p.x - me.x;
-    if (std::fabs(p.y - me.y) < kSameFloor && std::fabs(dx) < kShotReach) {
-      if (std::getenv("BOTTRACE") && frame_ % 10 == 0) std::fprintf(stderr, "t=%.2f defend me=(%.2f,%.2f) enemy (%.2f,%.2f) facing right %d\n", world.time.time, me.x, me.y, p.x, p.y, facingRight(hero));
-      aimAndFire(world, hero, dx);
-      return true;
-    }
+    if (std::fabs(p.y - me.y) >= kSameFloor || std::fabs(dx) >= kShotReach) continue;
+    if (std::fabs(dx) < kTooClose && backAway(world, hero, dx)) return true;
+    aimAndFire(world, hero, dx);
+    return true;
   }
   return false;
 }
@@ -206,10 +222,13 @@ std::function<bool(Cell)> PlayerBot::goalFor(const Target& t) const {
         return std::fabs(p.x - at.x) < kUnder + 0.5f && above > -0.5f && above < kBubbleReach;
       };
     case Target::Enemy:
+      // On its floor, or one below with room to jump and shoot at the top of the jump.
       return [g, at = t.at](Cell c) {
         eng::Vec2 p = g->standPoint(c);
-        float dx = std::fabs(p.x - at.x);
-        return std::fabs(p.y - at.y) < kSameFloor && dx > kKeepAway && dx < kShotReach - 0.2f;
+        float dx = std::fabs(p.x - at.x), above = at.y - p.y;
+        if (dx <= kKeepAway || dx >= kShotReach - 0.2f) return false;
+        if (std::fabs(above) < kSameFloor) return true;
+        return std::fabs(above - 1) < kSameFloor && !g->solid({c.x, c.y + 1}) && !g->solid({c.x, c.y + 2});
       };
     case Target::Drop:
       return [g, at = t.at](Cell c) {
@@ -231,7 +250,9 @@ void PlayerBot::pursue(eng::World& world, eng::Object& hero, const Target& t, Ce
 
 // At the target: what a player does there.
 void PlayerBot::act(eng::World& world, eng::Object& hero, const Target& t) {
-  float dx = t.at.x - hero.position().x;
+  eng::Vec2 me = hero.position().xy();
+  std::optional<Cell> here = grid_.standingCell(me);
+  float dx = (here ? grid_.safeX(*here, t.at.x) : t.at.x) - me.x;
   switch (t.kind) {
     case Target::Bubble:
       if (std::fabs(dx) > kUnder) return walk(world, dx > 0 ? eng::Key::D : eng::Key::A);
@@ -239,9 +260,10 @@ void PlayerBot::act(eng::World& world, eng::Object& hero, const Target& t) {
       if (grounded()) tap(world, eng::Key::Space);
       return;
     case Target::Enemy:
-      return aimAndFire(world, hero, dx);
+      if (t.at.y - me.y > kSameFloor) return jumpToShoot(world, hero, t.at.x - me.x);
+      return aimAndFire(world, hero, t.at.x - me.x);
     case Target::Drop:
-      if (std::fabs(dx) > 0.1f) return walk(world, dx > 0 ? eng::Key::D : eng::Key::A);
+      if (std::fabs(dx) > 0.06f) return walk(world, dx > 0 ? eng::Key::D : eng::Key::A);
       stand(world);
       if (t.at.y > hero.position().y + 0.5f && grounded()) tap(world, eng::Key::Space);
       return;
@@ -254,9 +276,9 @@ void PlayerBot::follow(eng::World& world, eng::Object& hero, const Move& m) {
   eng::Key key = m.dir > 0 ? eng::Key::D : eng::Key::A;
   if (!m.flight) return walk(world, key);
   // He never lands beside a walking enemy: he waits for it to walk on.
-  if (enemyNear(world, grid_.standPoint(m.to), kLandingClearance) && world.time.time - waitingSince_ < kLongestWait) {
+  if (enemyNear(world, grid_.standPoint(m.to), kLandingClearance)) {
     if (waitingSince_ < 0) waitingSince_ = world.time.time;
-    return stand(world);
+    if (world.time.time - waitingSince_ < kLongestWait) return stand(world);
   }
   waitingSince_ = -1;
   float dx = m.takeOffX - hero.position().x;
@@ -264,6 +286,39 @@ void PlayerBot::follow(eng::World& world, eng::Object& hero, const Move& m) {
   walk(world, key);
   if (m.jump) tap(world, eng::Key::Space);
   flight_ = Flight{m, world.time.time, 0};
+}
+
+// An enemy almost upon him: a step back, if the ground behind him holds, gives his next
+// bubble room to catch it.
+bool PlayerBot::backAway(eng::World& world, eng::Object& hero, float dx) {
+  std::optional<Cell> here = grid_.standingCell(hero.position().xy());
+  if (!here) return false;
+  int away = dx > 0 ? -1 : 1;
+  float x = hero.position().x + away * 0.3f;
+  if (grid_.safeX(*here, x) != x && !grid_.standable({here->x + away, here->y})) return false;
+  walk(world, away > 0 ? eng::Key::D : eng::Key::A);
+  return true;
+}
+
+// An enemy one floor up: facing it, he jumps straight up; the shot goes at the top.
+void PlayerBot::jumpToShoot(eng::World& world, eng::Object& hero, float dx) {
+  stand(world);
+  if (facingRight(hero) != (dx > 0)) return tap(world, dx > 0 ? eng::Key::D : eng::Key::A);
+  tap(world, eng::Key::Space);
+}
+
+void PlayerBot::shootInTheAir(eng::World& world, eng::Object& hero) {
+  eng::Vec2 me = hero.position().xy();
+  for (eng::Object* enemy : walkingEnemies(world)) {
+    eng::Vec2 p = enemy->position().xy();
+    float dx = p.x - me.x;
+    if (std::fabs(p.y - me.y) < kLevelShot && std::fabs(dx) < kShotReach && facingRight(hero) == (dx > 0) &&
+        frame_ - lastFireFrame_ >= kFireEvery) {
+      tap(world, eng::Key::E);
+      lastFireFrame_ = frame_;
+      return;
+    }
+  }
 }
 
 bool PlayerBot::enemyNear(eng::World& world, eng::Vec2 at, float distance) const {
@@ -332,7 +387,7 @@ void PlayerBot::watchProgress(eng::World& world, const Target& t) {
   if (t.id != targetId_) {
     targetId_ = t.id;
     targetSince_ = now;
-  } else if (t.id != 0 && now - targetSince_ > kGiveUpAfter) {
+  } else if (t.id != 0 && now - targetSince_ > (t.kind == Target::Drop ? kGiveUpOnDrop : kGiveUpAfter)) {
     givenUp_[t.id] = now + kLeaveAlone;
     targetId_ = 0;
   }

@@ -63,6 +63,9 @@ class PlayerBot : public eng::Subsystem {
   void act(eng::World& world, eng::Object& hero, const Target& t);
   void follow(eng::World& world, eng::Object& hero, const Move& m);
   void flyOn(eng::World& world);
+  void jumpToShoot(eng::World& world, eng::Object& hero, float dx);
+  void shootInTheAir(eng::World& world, eng::Object& hero);
+  bool backAway(eng::World& world, eng::Object& hero, float dx);
   bool enemyNear(eng::World& world, eng::Vec2 at, float distance) const;
   bool blocked(uint64_t id, double now) const;
   void watchProgress(eng::World& world, const Target& t);
@@ -89,6 +92,7 @@ class PlayerBot : public eng::Subsystem {
   int deaths_ = 0;           // in the scene being played
   bool sawHero_ = false;
   int groundedFrames_ = 0;
+  eng::Vec2 lastSeen_;
   double waitingSince_ = -1;
   float lastX_ = 0;
   double lastMoved_ = 0;

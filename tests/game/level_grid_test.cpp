@@ -12,7 +12,7 @@ namespace {
 bot::LevelGrid gridOf(GameWorld& g, const std::string& level) {
   g.load(level);
   g.driver.stepFrames(2);
-  return bot::LevelGrid::scan(g.world);
+  return bot::LevelGrid::scan(g.world, 3);
 }
 
 bool reaches(const bot::LevelGrid& grid, bot::Cell from, bot::Cell to) {
