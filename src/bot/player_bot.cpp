@@ -31,7 +31,9 @@ constexpr double kGiveUpOnDrop = 5;     // a coin or potion is not worth longer
 constexpr float kDropReach = 0.6f;
 constexpr double kStuckAfter = 0.5;     // seconds of walking without moving
 constexpr int kSteadyFrames = 3;
-constexpr float kLandingClearance = 3.5f;  // no walking enemy this near where he lands
+constexpr float kMaxHold = 4;             // a key held through a whole flight
+constexpr float kLandingClearance = 1.8f;  // no walking enemy this near where he lands
+constexpr float kFlightTime = 1.0f;        // ... now or when he lands, about this much later
 constexpr float kTooClose = 1.0f;          // an enemy this near: he steps back
 constexpr float kLevelShot = 0.3f;         // in the air, a bubble at this height difference hits
 constexpr double kLongestWait = 6;         // ... unless he has waited this long
@@ -144,7 +146,7 @@ void PlayerBot::decide(eng::World& world, eng::Object& hero) {
     shootInTheAir(world, hero);
     return stand(world);
   }
-  if (stuck(world, me)) return tap(world, eng::Key::Space);
+  if (stuck(world, me)) return jumpOn(world);
   if (!from) return stepOffOddGround(world, me);
   std::optional<Target> target = chooseTarget(world, me, *from);
   if (!target) {
@@ -189,27 +191,42 @@ bool PlayerBot::defend(eng::World& world, eng::Object& hero) {
 
 std::optional<PlayerBot::Target> PlayerBot::chooseTarget(eng::World& world, eng::Vec2 me, Cell from) {
   double now = world.time.time;
-  auto pick = [&](std::vector<Target> candidates) -> std::optional<Target> {
+  std::vector<Target> bubbles, enemies, drops;
+  for (eng::Object* b : world.findAllWithTag("EnemyBubble")) bubbles.push_back({Target::Bubble, b->position().xy(), idOf(*b)});
+  for (eng::Object* e : walkingEnemies(world)) enemies.push_back({Target::Enemy, e->position().xy(), idOf(*e)});
+  std::vector<Target> foes = bubbles;
+  foes.insert(foes.end(), enemies.begin(), enemies.end());
+  auto pick = [&](const std::vector<Target>& candidates) -> std::optional<Target> {
     std::optional<Target> best;
     float bestDistance = 0;
     for (const Target& t : candidates) {
       float d = 0;
-      if (blocked(t.id, now) || !grid_.firstMove(from, goalFor(t), &d)) continue;
+      if (blocked(t.id, now)) continue;
+      std::optional<Move> m = grid_.firstMove(from, goalFor(t), &d);
+      if (!m || (m->oneWay && strands(from, m->to, foes, t.id))) continue;
       d += eng::distance(t.at, me) * 0.01f;  // of two as far, the nearer
       if (!best || d < bestDistance) best = t, bestDistance = d;
     }
     return best;
   };
-  std::vector<Target> bubbles, enemies, drops;
-  for (eng::Object* b : world.findAllWithTag("EnemyBubble")) bubbles.push_back({Target::Bubble, b->position().xy(), idOf(*b)});
   if (auto t = pick(bubbles)) return t;
-  for (eng::Object* e : walkingEnemies(world)) enemies.push_back({Target::Enemy, e->position().xy(), idOf(*e)});
   if (auto t = pick(enemies)) return t;
   for (const char* tag : kDrops)
     for (eng::Object* d : world.findAllWithTag(tag)) drops.push_back({Target::Drop, d->position().xy(), idOf(*d)});
   if (auto t = pick(drops)) return t;
   if (levelCleared()) return Target{Target::Exit, {}, 0};
   return std::nullopt;
+}
+
+// A way down that does not lead back must not leave an enemy behind that he could reach
+// from here and could not reach from there.
+bool PlayerBot::strands(Cell from, Cell to, const std::vector<Target>& foes, uint64_t chasing) const {
+  for (const Target& foe : foes) {
+    if (foe.id == chasing) continue;
+    auto goal = goalFor(foe);
+    if (grid_.firstMove(from, goal) && !grid_.firstMove(to, goal)) return true;
+  }
+  return false;
 }
 
 std::function<bool(Cell)> PlayerBot::goalFor(const Target& t) const {
@@ -276,7 +293,7 @@ void PlayerBot::follow(eng::World& world, eng::Object& hero, const Move& m) {
   eng::Key key = m.dir > 0 ? eng::Key::D : eng::Key::A;
   if (!m.flight) return walk(world, key);
   // He never lands beside a walking enemy: he waits for it to walk on.
-  if (enemyNear(world, grid_.standPoint(m.to), kLandingClearance)) {
+  if (enemyNear(world, grid_.standPoint(m.to))) {
     if (waitingSince_ < 0) waitingSince_ = world.time.time;
     if (world.time.time - waitingSince_ < kLongestWait) return stand(world);
   }
@@ -321,10 +338,15 @@ void PlayerBot::shootInTheAir(eng::World& world, eng::Object& hero) {
   }
 }
 
-bool PlayerBot::enemyNear(eng::World& world, eng::Vec2 at, float distance) const {
+// A walking enemy on the floor of `at`, there now or by the time he lands there.
+bool PlayerBot::enemyNear(eng::World& world, eng::Vec2 at) const {
   for (eng::Object* enemy : walkingEnemies(world)) {
     eng::Vec2 p = enemy->position().xy();
-    if (std::fabs(p.y - at.y) < kSameFloor && std::fabs(p.x - at.x) < distance) return true;
+    if (std::fabs(p.y - at.y) >= kSameFloor) continue;
+    const eng::Body* body = enemy->get<eng::Body>();
+    if (!body && enemy->parent()) body = enemy->parent()->get<eng::Body>();
+    float later = p.x + (body ? body->velocity().x : 0) * kFlightTime;
+    if (std::fabs(p.x - at.x) < kLandingClearance || std::fabs(later - at.x) < kLandingClearance) return true;
   }
   return false;
 }
@@ -351,6 +373,14 @@ bool PlayerBot::stuck(eng::World& world, eng::Vec2 me) {
   if (std::getenv("BOTTRACE")) std::fprintf(stderr, "t=%.2f stuck at (%.3f,%.3f): jump\n", now, me.x, me.y);
   lastMoved_ = now;
   return true;
+}
+
+// A jump the way he is walking, the key held through it.
+void PlayerBot::jumpOn(eng::World& world) {
+  if (!held_) return tap(world, eng::Key::Space);
+  Move m{.dir = *held_ == eng::Key::D ? 1 : -1, .flight = true, .jump = true, .holdSeconds = kMaxHold};
+  tap(world, eng::Key::Space);
+  flight_ = Flight{m, world.time.time, 0};
 }
 
 // Standing on something that is not the level's ground (a bubble, a body): he walks

@@ -59,6 +59,7 @@ class PlayerBot : public eng::Subsystem {
   bool defend(eng::World& world, eng::Object& hero);
   std::optional<Target> chooseTarget(eng::World& world, eng::Vec2 me, Cell from);
   std::function<bool(Cell)> goalFor(const Target& t) const;
+  bool strands(Cell from, Cell to, const std::vector<Target>& foes, uint64_t chasing) const;
   void pursue(eng::World& world, eng::Object& hero, const Target& t, Cell from);
   void act(eng::World& world, eng::Object& hero, const Target& t);
   void follow(eng::World& world, eng::Object& hero, const Move& m);
@@ -66,11 +67,12 @@ class PlayerBot : public eng::Subsystem {
   void jumpToShoot(eng::World& world, eng::Object& hero, float dx);
   void shootInTheAir(eng::World& world, eng::Object& hero);
   bool backAway(eng::World& world, eng::Object& hero, float dx);
-  bool enemyNear(eng::World& world, eng::Vec2 at, float distance) const;
+  bool enemyNear(eng::World& world, eng::Vec2 at) const;
   bool blocked(uint64_t id, double now) const;
   void watchProgress(eng::World& world, const Target& t);
   bool stuck(eng::World& world, eng::Vec2 me);
   bool grounded() const;
+  void jumpOn(eng::World& world);
   void stepOffOddGround(eng::World& world, eng::Vec2 me);
   void aimAndFire(eng::World& world, eng::Object& hero, float dx);
 
