@@ -1,14 +1,10 @@
 #include "bot/player_bot.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include "platform/object.h"
 #include "platform/physics/body.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/physics_world.h"
 #include "shared/variables.h"
 
 namespace bot {
@@ -89,16 +85,7 @@ void PlayerBot::endFrame(eng::World& world) {
   eng::Object* hero = world.find("Player");
   bool alive = hero && hero->activeInHierarchy();
   sawHero_ = sawHero_ || alive;
-  if (heroWasAlive_ && !alive) {
-    ++deaths_;
-    if (std::getenv("BOTTRACE")) {
-      std::fprintf(stderr, "t=%.2f DIED at (%.2f,%.2f)\n", world.time.time, lastSeen_.x, lastSeen_.y);
-      world.system<eng::PhysicsWorld>()->queryBox(lastSeen_ - eng::Vec2{1, 1}, lastSeen_ + eng::Vec2{1, 1}, [&](eng::Collider& c, eng::Vec2 lo, eng::Vec2 hi) {
-        std::fprintf(stderr, "   near: %s tag %s layer %s trigger %d (%.2f,%.2f)-(%.2f,%.2f)\n", c.object().name().c_str(), c.object().tag().c_str(), world.layers().name(c.object().layer()).c_str(), c.isTrigger, lo.x, lo.y, hi.x, hi.y);
-      });
-    }
-  }
-  if (alive) lastSeen_ = hero->position().xy();
+  if (heroWasAlive_ && !alive) ++deaths_;
   heroWasAlive_ = alive;
   if (!alive || !playerMaySteer()) {
     flight_.reset();
@@ -123,21 +110,12 @@ void PlayerBot::refreshGrid(eng::World& world) {
   if (world.time.time < nextScan_ && !grid_.empty()) return;
   nextScan_ = world.time.time + kScanInterval;
   LevelGrid fresh = LevelGrid::scan(world, Variables::Player::MoveSpeed);
-  if (grid_.empty() || !grid_.sameLayout(fresh)) {
-    grid_ = std::move(fresh);
-    if (std::getenv("BOTTRACE")) {
-      for (int y = grid_.height() - 1; y >= 0; --y) {
-        std::string row;
-        for (int x = 0; x < grid_.width(); ++x)
-          row += grid_.solid({x, y}) ? '#' : grid_.deadly({x, y}) ? '~' : grid_.standable({x, y}) ? '_' : '.';
-        std::fprintf(stderr, "%2d %s\n", y, row.c_str());
-      }
-    }
-  }
+  // The moves are worked out again only when the level's shapes changed (a wall opened,
+  // a bridge fell, a potion changed his speed).
+  if (grid_.empty() || !grid_.sameLayout(fresh)) grid_ = std::move(fresh);
 }
 
 void PlayerBot::decide(eng::World& world, eng::Object& hero) {
-  if (std::getenv("BOTTRACE2")) std::fprintf(stderr, "f=%d t=%.3f x=%.4f y=%.4f vy=%.4f gf=%d held=%d flight=%d\n", frame_, world.time.time, hero.position().x, hero.position().y, hero.get<eng::Body>()->velocity().y, groundedFrames_, held_ ? int(*held_) : -1, bool(flight_));
   if (flight_) return flyOn(world);
   if (defend(world, hero)) return;
   eng::Vec2 me = hero.position().xy();
@@ -150,28 +128,9 @@ void PlayerBot::decide(eng::World& world, eng::Object& hero) {
   if (!from) return stepOffOddGround(world, me);
   std::optional<Target> target = chooseTarget(world, me, *from);
   if (!target) {
-    if (std::getenv("BOTTRACE") && frame_ % 300 == 0) {
-      std::fprintf(stderr, "t=%.2f me=(%.2f,%.2f) no target\n", world.time.time, me.x, me.y);
-      for (eng::Object* e : walkingEnemies(world)) std::fprintf(stderr, "  enemy at (%.2f,%.2f) cell (%d,%d)\n", e->position().x, e->position().y, grid_.cellAt(e->position().xy()).x, grid_.cellAt(e->position().xy()).y);
-      for (int y = grid_.height() - 1; y >= 0; --y) {
-        std::string row;
-        for (int x = 0; x < grid_.width(); ++x) {
-          Cell c{x, y};
-          bool r = grid_.firstMove(*from, [c](Cell o) { return o == c; }).has_value();
-          row += grid_.solid(c) ? '#' : grid_.deadly(c) ? '~' : r ? 'R' : grid_.standable(c) ? '_' : '.';
-        }
-        std::fprintf(stderr, "%2d %s\n", y, row.c_str());
-      }
-    }
     return stand(world);
   }
   watchProgress(world, *target);
-  if (std::getenv("BOTTRACE") && frame_ % 30 == 0) {
-    auto m = grid_.firstMove(*from, goalFor(*target));
-    std::fprintf(stderr, "left=%d deaths=%d t=%.2f me=(%.2f,%.2f) cell=(%d,%d) target kind=%d at=(%.2f,%.2f) move to=(%d,%d) dir=%d flight=%d jump=%d tx=%.2f hold=%.2f\n",
-                 Variables::Levels::LevelEnemies[Variables::Levels::CurrentLevel], deaths_, world.time.time, me.x, me.y, from->x, from->y, int(target->kind), target->at.x, target->at.y,
-                 m ? m->to.x : -1, m ? m->to.y : -1, m ? m->dir : 0, m ? m->flight : 0, m ? m->jump : 0, m ? m->takeOffX : 0.f, m ? m->holdSeconds : 0.f);
-  }
   pursue(world, hero, *target, *from);
 }
 
@@ -354,7 +313,6 @@ bool PlayerBot::enemyNear(eng::World& world, eng::Vec2 at) const {
 void PlayerBot::flyOn(eng::World& world) {
   Flight& f = *flight_;
   ++f.frames;
-  if (std::getenv("BOTTRACE") && frame_ % 5 == 0) std::fprintf(stderr, "t=%.2f flying frames %d gf %d held %d\n", world.time.time, f.frames, groundedFrames_, held_ ? int(*held_) : -1);
   if (world.time.time - f.startedAt >= f.move.holdSeconds) stand(world);
   // Landed (some frames after the take-off, the jump has lifted him), or given up.
   if ((f.frames > 3 && grounded()) || world.time.time - f.startedAt > 4) flight_.reset();
@@ -370,7 +328,6 @@ bool PlayerBot::stuck(eng::World& world, eng::Vec2 me) {
     return false;
   }
   if (now - lastMoved_ < kStuckAfter) return false;
-  if (std::getenv("BOTTRACE")) std::fprintf(stderr, "t=%.2f stuck at (%.3f,%.3f): jump\n", now, me.x, me.y);
   lastMoved_ = now;
   return true;
 }

@@ -94,7 +94,6 @@ class PlayerBot : public eng::Subsystem {
   int deaths_ = 0;           // in the scene being played
   bool sawHero_ = false;
   int groundedFrames_ = 0;
-  eng::Vec2 lastSeen_;
   double waitingSince_ = -1;
   float lastX_ = 0;
   double lastMoved_ = 0;
