@@ -10,4 +10,5 @@ void registerGameComponents(eng::Registry& registry) {
   registerLevelComponents(registry);
   registerMenuComponents(registry);
   registerStoryComponents(registry);
+  registerPropComponents(registry);
 }

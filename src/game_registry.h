@@ -12,3 +12,4 @@ void registerShooterComponents(eng::Registry& registry);
 void registerLevelComponents(eng::Registry& registry);
 void registerMenuComponents(eng::Registry& registry);
 void registerStoryComponents(eng::Registry& registry);
+void registerPropComponents(eng::Registry& registry);

@@ -99,11 +99,14 @@ class Object {
   // Offset added when drawing, so bodies can be drawn between two physics steps.
   Vec2 drawOffset;
   // Another object whose drawing offset this one takes on the axes given (a camera that
-  // follows the Hero is drawn where he is drawn, so he does not judder in the view).
+  // follows the Hero is drawn where he is drawn, so he does not judder in the view), in
+  // the given share (a background that moves with half the camera's motion takes half);
+  // children are drawn with it.
   struct DrawFollow {
     Ref<Object> source;
     bool x = false;
     bool y = false;
+    float share = 1;
   } drawFollow;
   Vec2 drawPosition() const;
 

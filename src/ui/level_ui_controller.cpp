@@ -1,7 +1,6 @@
 #include "ui/level_ui_controller.h"
 
 #include "objects/player_controller.h"
-#include "platform/audio/audio.h"
 #include "platform/object.h"
 #include "platform/ui/button.h"
 #include "platform/world.h"
@@ -19,8 +18,6 @@ constexpr int kLastLevel = 40;
 constexpr int kFirstLevel = 1;
 constexpr const char* kPausePicture = "Sprites/UI/pause";
 constexpr const char* kUnpausePicture = "Sprites/UI/unpause";
-constexpr const char* kMusicPicture = "Sprites/UI/music";
-constexpr const char* kNoMusicPicture = "Sprites/UI/no-music";
 
 bool anyScreenOpen() {
   return Variables::UI::IsExitScreenOpen || Variables::UI::IsMarketOpen || Variables::UI::IsGamePaused;
@@ -67,12 +64,7 @@ void LevelUIController::FindObjects() {
 
 void LevelUIController::onFirstFrame() {
   FindObjects();
-  // The music button shows the state of the global volume, which outlives the scene.
-  if (imgMusic) {
-    auto* audio = world().system<eng::Audio>();
-    bool silent = audio && audio->volume() == 0;
-    imgMusic->setPicture(silent ? kNoMusicPicture : kMusicPicture);
-  }
+  SoundUtils::ShowSoundState(imgMusic.get());
 }
 
 void LevelUIController::onFrame() {
