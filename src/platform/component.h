@@ -96,6 +96,7 @@ class Component {
   Object* object_ = nullptr;
   const ClassInfoBase* info_ = nullptr;
   Handle handle_;
+  size_t worldIndex_ = 0;  // place in the World's list of components
   bool enabled_ = true;
   bool created_ = false;
   bool running_ = false;     // onEnable delivered, onDisable not yet

@@ -142,7 +142,15 @@ void World::registerObject(Object& o) { o.handle_ = handles_.add(&o); }
 
 void World::registerComponent(Component& c) {
   c.handle_ = handles_.add(&c);
+  c.worldIndex_ = components_.size();
   components_.push_back(&c);
+}
+
+void World::unregisterComponent(Component& c) {
+  // By its place in the list, so removing a scene of many components stays linear.
+  handles_.remove(c.handle_);
+  if (c.worldIndex_ < components_.size() && components_[c.worldIndex_] == &c) components_[c.worldIndex_] = nullptr;
+  componentsRemoved_ = true;
 }
 
 const ClassInfoBase* World::classInfoFor(const Component& c) const {
@@ -193,12 +201,7 @@ void World::stopComponent(Component& c) {
 
 void World::discardUnstarted(Object& o) {
   for (auto& ch : o.children_) discardUnstarted(*ch);
-  for (auto& c : o.components_) {
-    handles_.remove(c->handle_);
-    auto it = std::find(components_.begin(), components_.end(), c.get());
-    if (it != components_.end()) *it = nullptr;
-    componentsRemoved_ = true;
-  }
+  for (auto& c : o.components_) unregisterComponent(*c);
   handles_.remove(o.handle_);
 }
 
@@ -216,12 +219,7 @@ void World::destroyNow(Object& o) {
   for (auto& c : o.components_) {
     if (c->created_) c->onDestroy();
   }
-  for (auto& c : o.components_) {
-    handles_.remove(c->handle_);
-    auto it = std::find(components_.begin(), components_.end(), c.get());
-    if (it != components_.end()) *it = nullptr;
-    componentsRemoved_ = true;
-  }
+  for (auto& c : o.components_) unregisterComponent(*c);
   handles_.remove(o.handle_);
   o.inScene_ = false;
 }
@@ -246,6 +244,7 @@ void World::removeDestroyed() {
   }
   if (componentsRemoved_) {
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
     componentsRemoved_ = false;
   }
   // Delayed calls and routines of removed components go with them.

@@ -43,6 +43,9 @@ struct JsonDocument;
 struct SceneSource {
   std::function<bool(World&, const std::string& name)> exists;
   std::function<const JsonDocument&(World&, const std::string& name)> load;
+  // The file it would read a scene of that name from ("" for names not of its kind), so
+  // that a missing scene's message names what was looked for.
+  std::function<std::string(World&, const std::string& name)> fileFor;
 };
 
 // A part of the engine that takes part in the frame (physics, drawing, screen UI, sound,
@@ -158,6 +161,7 @@ class World {
   // --- used by Object and Component
   void registerObject(Object& o);
   void registerComponent(Component& c);
+  void unregisterComponent(Component& c);
   void requestDestroy(Object& o);
   void layerChanged(Object& o);
   // Runs onCreate (first time) and onEnable / onDisable as a component starts or stops.
