@@ -6,7 +6,9 @@ void registerGameComponents(eng::Registry& registry) {
   registry.add<GameData>("GameData");
   registerHeroComponents(registry);
   registerBubbleComponents(registry);
+  registerShooterComponents(registry);
   registerLevelComponents(registry);
   registerMenuComponents(registry);
   registerStoryComponents(registry);
+  registerPropComponents(registry);
 }

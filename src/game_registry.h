@@ -8,6 +8,8 @@ void registerGameComponents(eng::Registry& registry);
 // One registration function per group of components; each lives beside its group.
 void registerHeroComponents(eng::Registry& registry);
 void registerBubbleComponents(eng::Registry& registry);
+void registerShooterComponents(eng::Registry& registry);
 void registerLevelComponents(eng::Registry& registry);
 void registerMenuComponents(eng::Registry& registry);
 void registerStoryComponents(eng::Registry& registry);
+void registerPropComponents(eng::Registry& registry);

@@ -1,5 +1,6 @@
 // A chest: it holds a batch of drops (or several batches, one second apart) and opens
-// when the Hero comes near. A defeated enemy with a chest table throws one and fills in
+// when the Hero comes within 3 units. A chest placed in a level picks one of the built-in
+// item tables by ItemsType; a defeated enemy with a chest table throws one and fills in
 // the drops, the item rows and the extra batches before the chest's first frame.
 #pragma once
 
@@ -21,12 +22,24 @@ class ChestController : public eng::Component {
   int32_t RewardsMultiply = 0;  // extra batches
   int32_t ItemsType = 0;        // a built-in item table, 1 to 5; 0 keeps Items
 
+  // Throws one batch in a fan from left to right; also the delayed call "ThrowRewards".
+  void ThrowRewards();
+  bool IsOpen() const { return !Run1; }
+
+  // The built-in item rows of a table number, empty for any other number.
+  static std::vector<Item> ItemTable(int32_t itemsType);
+
   template <class C>
   static void describe(eng::ClassInfo<C>& c) {
     c.field("NumberOfRewards", &C::NumberOfRewards, "drops per batch");
     c.field("RewardsMultiply", &C::RewardsMultiply, "extra batches, one second apart");
     c.field("ItemsType", &C::ItemsType, "built-in item table 1 to 5; 0 keeps the given rows");
+    c.op("ThrowRewards", &C::ThrowRewards);
   }
+
+ protected:
+  void onFirstFrame() override;
+  void onFrame() override;
 
  private:
   bool Run1 = true;  // still closed

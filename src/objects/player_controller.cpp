@@ -24,17 +24,10 @@ void PlayerController::onCreate() {
 void PlayerController::onEnable() { CheckEnemyCollision = true; }
 
 void PlayerController::onFirstFrame() {
-  // A new saved game holds 0 in both; each repair is written at once.
+  // A new saved game holds 0 in both, an edited or damaged one may hold values that
+  // cannot be played with; either is replaced by the initial value and written at once.
   GameData* data = GameData::Data;
-  if (!data) return;
-  if (data->ShootInterval == 0) {
-    data->ShootInterval = Variables::Player::InitialFireSpeed;
-    data->Save();
-  }
-  if (data->MoveSpeed == 0) {
-    data->MoveSpeed = Variables::Player::InitialMoveSpeed;
-    data->Save();
-  }
+  if (data && repairInitialValues(*data)) data->Save();
 }
 
 void PlayerController::onFrame() {

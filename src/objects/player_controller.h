@@ -99,4 +99,7 @@ class PlayerController : public eng::Component {
   eng::Ref<eng::Sprite> sr;
   bool CheckEnemyCollision = true;
   eng::Ref<eng::Object> goBubble;
+  // Game clock until which a jump pressed in the air is still wanted (he only ever jumps
+  // from the ground; this lets one pressed just before landing count).
+  double jumpWantedUntil = -1;
 };

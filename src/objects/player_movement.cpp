@@ -12,6 +12,12 @@
 
 namespace {
 constexpr float kJumpVelocity = 5.5f;
+// A jump pressed this long before he lands happens as he lands.
+constexpr double kJumpBufferSeconds = 0.1;
+// Standing on something and not rising away from it faster than this is being on the
+// ground: the solver's jitter on a step's edge or at a wall stays far below it, and a
+// jump leaves at 5.5.
+constexpr float kGroundedRiseSpeed = 0.5f;
 constexpr float kBubbleSpeed = 6;
 constexpr float kFacingLeftDegrees = 180;
 constexpr std::array<float, 3> kAutoBubbleDelays{0.5f, 1.0f, 1.5f};
@@ -33,8 +39,14 @@ void PlayerController::ListenFire() {
 
 void PlayerController::ListenJumb() {
   if (world().input.pressed(eng::Key::Space)) Jumb();
-  // A body standing on something reads a vertical velocity of exactly 0.
-  if (eng::Body* body = rb.get()) Variables::Player::IsGrounded = body->velocity().y == 0;
+  eng::Body* body = rb.get();
+  if (!body) return;
+  Variables::Player::IsGrounded = body->standsOnSomething() && body->velocity().y <= kGroundedRiseSpeed;
+  // A jump asked for just before landing happens now that he stands.
+  if (Variables::Player::IsGrounded && world().time.time <= jumpWantedUntil) {
+    jumpWantedUntil = -1;
+    Jumb();
+  }
 }
 
 void PlayerController::ListenMovement() {
@@ -60,7 +72,12 @@ void PlayerController::StopMovement() {
 }
 
 void PlayerController::Jumb() {
-  if (!PlayerMayAct() || !Variables::Player::IsGrounded) return;
+  if (!PlayerMayAct()) return;
+  if (!Variables::Player::IsGrounded) {
+    jumpWantedUntil = world().time.time + kJumpBufferSeconds;
+    return;
+  }
+  jumpWantedUntil = -1;
   if (eng::Body* body = rb.get()) body->setVelocity({body->velocity().x, kJumpVelocity});
 }
 

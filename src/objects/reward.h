@@ -4,9 +4,7 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 struct RewardCount {
@@ -38,10 +36,7 @@ int RollRewardCount(const Reward& reward, const DrawInt& draw);
 // One item roll: the first row whose range holds a draw from 1 to 100; a "Potion" row
 // becomes "HastePotion", "SpeedPotion" or "LongShotPotion" (draw 1, 2, 3) for good.
 std::string RollRewardItem(Reward& reward, const DrawInt& draw);
+// The same roll over item rows of their own (a chest's).
+std::string RollItem(std::vector<Item>& items, const DrawInt& draw);
 // The whole roll of a defeat: the count, then each drop in turn.
 std::vector<std::string> RollRewards(Reward& reward, const DrawInt& draw);
-
-// The table of an enemy kind ("Zombie1", ...); nullopt for a kind without one.
-std::optional<Reward> RewardTableFor(std::string_view kind);
-// The 21 kinds that have a table.
-const std::vector<std::string>& RewardKinds();

@@ -44,7 +44,8 @@ std::string usageText() {
          "  --data-dir DIR       keep the save file and analytics in DIR\n"
          "  --seed N             seed of the random source (a replay needs the same seed)\n"
          "  --screen WxH         screen size (headless) or first window size\n"
-         "  --assets DIR         asset folder (default: assets next to the program)\n";
+         "  --assets DIR         asset folder (default: assets next to the program)\n"
+         "  --renderer R         software or gpu (default: gpu unless OpenGL draws in software)\n";
 }
 
 std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, std::string& error) {
@@ -71,6 +72,10 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
     else if (a == "--dump-state") o.dumpStateFile = *v;
     else if (a == "--data-dir") o.dataDir = *v;
     else if (a == "--assets") o.assetRoot = *v;
+    else if (a == "--renderer") {
+      if (*v != "software" && *v != "gpu") { error = "--renderer needs software or gpu"; return std::nullopt; }
+      o.renderer = *v == "gpu" ? RendererChoice::Gpu : RendererChoice::Software;
+    }
     else if (a == "--seconds") {
       if (!parseNumber(*v, o.seconds) || o.seconds < 0) { error = "--seconds needs a number of seconds"; return std::nullopt; }
     } else if (a == "--seed") {
@@ -151,7 +156,7 @@ int runGame(const RunOptions& o, const GameHooks& hooks) {
     registerEngineComponents(*registry);
     if (hooks.registerComponents) hooks.registerComponents(*registry);
     WorldOptions wo{.assetRoot = o.assetRoot, .headless = o.headless, .screenWidth = o.screenWidth,
-                    .screenHeight = o.screenHeight,
+                    .screenHeight = o.screenHeight, .renderer = o.renderer,
                     .seed = o.seedGiven ? o.seed : static_cast<uint64_t>(
                                                        std::chrono::steady_clock::now().time_since_epoch().count())};
     World world(wo, std::move(registry));

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/registry.h"
+#include "platform/world.h"
 
 namespace eng {
 
@@ -31,6 +32,7 @@ struct RunOptions {
   bool seedGiven = false;
   int screenWidth = 1280;
   int screenHeight = 720;
+  RendererChoice renderer = RendererChoice::Auto;  // --renderer software|gpu
 };
 
 // Exit codes of a run.

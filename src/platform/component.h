@@ -12,11 +12,15 @@
 //                  after the physics step that produced them, with the other object.
 //   onDisable      each time it stops running (object hidden or destroyed, component disabled).
 //   onDestroy      once, when its object is removed at the end of a frame.
-// The defaults do nothing; overrides need not call the base.
+// The defaults do nothing; overrides need not call the base. A default onFrame or
+// onPhysicsStep notes that the class has none, and the World stops calling it, so a
+// component pays only for the hooks it has.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 #include "platform/handle.h"
 #include "platform/math.h"
@@ -80,8 +84,8 @@ class Component {
   virtual void onEnable() {}
   virtual void onDisable() {}
   virtual void onFirstFrame() {}
-  virtual void onFrame() {}
-  virtual void onPhysicsStep() {}
+  virtual void onFrame() { lacksHooks_ |= kLacksFrame; }
+  virtual void onPhysicsStep() { lacksHooks_ |= kLacksPhysicsStep; }
   virtual void onContactBegin(const Contact&) {}
   virtual void onContactEnd(const Contact&) {}
   virtual void onTriggerEnter(const Contact&) {}
@@ -93,14 +97,21 @@ class Component {
   friend class World;
   friend class SceneLoader;
   friend class ClassInfoBase;
+  static constexpr uint8_t kLacksFrame = 1;
+  static constexpr uint8_t kLacksPhysicsStep = 2;
+  // Its place in the World's lists (every component; those with onFrame; with
+  // onPhysicsStep), so leaving them costs nothing.
+  enum List { kAll, kFrame, kPhysicsStep, kLists };
+  uint32_t slot_[kLists] = {};
   Object* object_ = nullptr;
+  const std::type_info* type_ = nullptr;  // its own class, for finding by exact type
   const ClassInfoBase* info_ = nullptr;
   Handle handle_;
-  size_t worldIndex_ = 0;  // place in the World's list of components
   bool enabled_ = true;
   bool created_ = false;
   bool running_ = false;     // onEnable delivered, onDisable not yet
   bool firstFrameDone_ = false;
+  uint8_t lacksHooks_ = 0;
 };
 
 }  // namespace eng

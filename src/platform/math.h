@@ -32,6 +32,16 @@ struct Vec3 {
 };
 
 inline float distance(Vec2 a, Vec2 b) { return (a - b).length(); }
+inline float distance(Vec3 a, Vec3 b) {
+  Vec3 d = a - b;
+  return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+}
+// `from` moved straight towards `to` by at most `maxStep`; exactly `to` once within reach.
+inline Vec3 moveTowards(Vec3 from, Vec3 to, float maxStep) {
+  float d = distance(from, to);
+  if (d <= maxStep || d == 0) return to;
+  return from + (to - from) * (maxStep / d);
+}
 
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;

@@ -40,6 +40,7 @@ void Object::refreshActive(bool parentActive) {
   bool now = parentActive && activeSelf_;
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
+    world_->structureChanged();
     notifyEnabled(now);
   }
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(now);
@@ -76,6 +77,7 @@ void Object::setParent(Object* newParent, bool keepWorldPosition) {
   }
   parent_ = newParent;
   parentChanged();
+  world_->structureChanged();
   if (newParent) {
     newParent->children_.push_back(std::move(self));
   } else {
@@ -189,11 +191,13 @@ Vec3 Object::lossyScale() const {
 
 Vec2 Object::drawPosition() const {
   Vec2 off;
-  for (const Object* o = this; o; o = o->parent_) off += o->drawOffset;
-  if (const Object* src = drawFollow.source.get(); src && src != this) {
-    Vec2 theirs = src->drawPosition() - src->position().xy();
-    if (drawFollow.x) off.x += theirs.x;
-    if (drawFollow.y) off.y += theirs.y;
+  for (const Object* o = this; o; o = o->parent_) {
+    off += o->drawOffset;
+    if (const Object* src = o->drawFollow.source.get(); src && src != o) {
+      Vec2 theirs = (src->drawPosition() - src->position().xy()) * o->drawFollow.share;
+      if (o->drawFollow.x) off.x += theirs.x;
+      if (o->drawFollow.y) off.y += theirs.y;
+    }
   }
   return position().xy() + off;
 }
@@ -201,7 +205,8 @@ Vec2 Object::drawPosition() const {
 void Object::attach(std::unique_ptr<Component> c) {
   Component& ref = *c;
   ref.object_ = this;
-  ref.info_ = world_->classInfoFor(ref);
+  ref.type_ = &typeid(ref);
+  if (!ref.info_) ref.info_ = world_->classInfoFor(ref);
   components_.push_back(std::move(c));
   world_->registerComponent(ref);
   if (inScene_ && activeInHierarchy_) world_->startComponent(ref);

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/component.h"
@@ -97,11 +99,14 @@ class Object {
   // Offset added when drawing, so bodies can be drawn between two physics steps.
   Vec2 drawOffset;
   // Another object whose drawing offset this one takes on the axes given (a camera that
-  // follows the Hero is drawn where he is drawn, so he does not judder in the view).
+  // follows the Hero is drawn where he is drawn, so he does not judder in the view), in
+  // the given share (a background that moves with half the camera's motion takes half);
+  // children are drawn with it.
   struct DrawFollow {
     Ref<Object> source;
     bool x = false;
     bool y = false;
+    float share = 1;
   } drawFollow;
   Vec2 drawPosition() const;
 
@@ -114,10 +119,18 @@ class Object {
     return ref;
   }
   void attach(std::unique_ptr<Component> c);
+  // A component of class T, or of a class derived from it. One of exactly T is found by
+  // its type alone and comes before derived ones; only then are the others cast.
   template <class T>
   T* get() const {
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if constexpr (std::is_base_of_v<Component, T>) {
+      for (auto& c : components_)
+        if (c->type_ == &typeid(T)) return static_cast<T*>(c.get());
+    }
+    if constexpr (!std::is_final_v<T>) {
+      for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
     return nullptr;
   }
   template <class T>

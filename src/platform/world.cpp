@@ -138,19 +138,45 @@ Object* World::findPath(std::string_view path) const {
   return nullptr;
 }
 
-void World::registerObject(Object& o) { o.handle_ = handles_.add(&o); }
+void World::registerObject(Object& o) {
+  o.handle_ = handles_.add(&o);
+  structureChanged();
+}
 
 void World::registerComponent(Component& c) {
   c.handle_ = handles_.add(&c);
-  c.worldIndex_ = components_.size();
-  components_.push_back(&c);
+  listAdd(c);
 }
 
-void World::unregisterComponent(Component& c) {
-  // By its place in the list, so removing a scene of many components stays linear.
-  handles_.remove(c.handle_);
-  if (c.worldIndex_ < components_.size() && components_[c.worldIndex_] == &c) components_[c.worldIndex_] = nullptr;
-  componentsRemoved_ = true;
+void World::listAdd(Component& c) {
+  for (int l = 0; l < Component::kLists; ++l) {
+    c.slot_[l] = uint32_t(lists_[l].items.size());
+    lists_[l].items.push_back(&c);
+  }
+}
+
+void World::listRemove(Component& c, Component::List list) {
+  ComponentList& l = lists_[list];
+  uint32_t slot = c.slot_[list];
+  if (slot < l.items.size() && l.items[slot] == &c) {
+    l.items[slot] = nullptr;
+    l.holes = true;
+  }
+}
+
+void World::closeListHoles() {
+  for (int list = 0; list < Component::kLists; ++list) {
+    ComponentList& l = lists_[list];
+    if (!l.holes) continue;
+    size_t kept = 0;
+    for (Component* c : l.items)
+      if (c) {
+        c->slot_[list] = uint32_t(kept);
+        l.items[kept++] = c;
+      }
+    l.items.resize(kept);
+    l.holes = false;
+  }
 }
 
 const ClassInfoBase* World::classInfoFor(const Component& c) const {
@@ -189,6 +215,7 @@ void World::startComponent(Component& c) {
     if (!c.enabled_ || !c.object_->activeInHierarchy_) return;
   }
   c.running_ = true;
+  structureChanged();
   if (!c.firstFrameDone_) awaitingFirstFrame_.push_back(Ref<Component>(&c));
   c.onEnable();
 }
@@ -196,13 +223,19 @@ void World::startComponent(Component& c) {
 void World::stopComponent(Component& c) {
   if (!c.running_) return;
   c.running_ = false;
+  structureChanged();
   c.onDisable();
 }
 
 void World::discardUnstarted(Object& o) {
   for (auto& ch : o.children_) discardUnstarted(*ch);
-  for (auto& c : o.components_) unregisterComponent(*c);
+  for (auto& c : o.components_) discardUnstartedComponent(*c);
   handles_.remove(o.handle_);
+}
+
+void World::discardUnstartedComponent(Component& c) {
+  handles_.remove(c.handle_);
+  for (int l = 0; l < Component::kLists; ++l) listRemove(c, Component::List(l));
 }
 
 void World::layerChanged(Object& o) {
@@ -219,9 +252,13 @@ void World::destroyNow(Object& o) {
   for (auto& c : o.components_) {
     if (c->created_) c->onDestroy();
   }
-  for (auto& c : o.components_) unregisterComponent(*c);
+  for (auto& c : o.components_) {
+    handles_.remove(c->handle_);
+    for (int l = 0; l < Component::kLists; ++l) listRemove(*c, Component::List(l));
+  }
   handles_.remove(o.handle_);
   o.inScene_ = false;
+  structureChanged();
 }
 
 void World::removeDestroyed() {
@@ -242,11 +279,7 @@ void World::removeDestroyed() {
       }
     }
   }
-  if (componentsRemoved_) {
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-    for (size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
-    componentsRemoved_ = false;
-  }
+  closeListHoles();
   // Delayed calls and routines of removed components go with them.
   calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](auto& c) { return !c.target; }), calls_.end());
   for (auto& e : routines_)
@@ -520,11 +553,7 @@ void World::runPhysicsSteps() {
     physicsAccumulator_ -= Time::kFixedStep;
     ++steps;
     time.inPhysicsStep = true;
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c && c->running_ && c->firstFrameDone_) c->onPhysicsStep();
-    }
+    runHook(Component::kPhysicsStep, Component::kLacksPhysicsStep, &World::callPhysicsStep);
     for (auto& s : subsystems_) s->physicsStep(*this, Time::kFixedStep);
     time.inPhysicsStep = false;
     for (auto& s : subsystems_) s->afterPhysicsStep(*this);
@@ -550,13 +579,23 @@ void World::runFirstFrames() {
   }
 }
 
-void World::runFrames() {
-  size_t n = components_.size();
+void World::runHook(Component::List list, uint8_t lacks, void (*call)(Component&)) {
+  // Components that join meanwhile wait for the next round; one found to have only the
+  // default hook leaves the list for good.
+  std::vector<Component*>& items = lists_[list].items;
+  size_t n = items.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->running_ && c->firstFrameDone_) c->onFrame();
+    Component* c = items[i];
+    if (!c || !c->running_ || !c->firstFrameDone_) continue;
+    call(*c);
+    if ((c->lacksHooks_ & lacks) && items[i] == c) listRemove(*c, list);
   }
 }
+
+void World::callFrame(Component& c) { c.onFrame(); }
+void World::callPhysicsStep(Component& c) { c.onPhysicsStep(); }
+
+void World::runFrames() { runHook(Component::kFrame, Component::kLacksFrame, &World::callFrame); }
 
 void World::frame(float realSeconds) {
   inFrame_ = true;

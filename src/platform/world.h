@@ -22,6 +22,8 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/handle.h"
@@ -69,11 +71,15 @@ class Subsystem {
   virtual bool preload(World&, const std::string&) { return false; }
 };
 
+// Which of SDL's renderers draws the window (--renderer).
+enum class RendererChoice { Auto, Software, Gpu };
+
 struct WorldOptions {
   std::string assetRoot;
   bool headless = true;
   int screenWidth = 1280;
   int screenHeight = 720;
+  RendererChoice renderer = RendererChoice::Auto;
   uint64_t seed = 0;
 };
 
@@ -104,13 +110,19 @@ class World {
   template <class T>
   T& addSystem(std::unique_ptr<T> s) {
     T& ref = *s;
+    systemTypes_.push_back(&typeid(ref));
     subsystems_.push_back(std::move(s));
     return ref;
   }
+  // The subsystem of class T (found by its type alone) or of a class derived from it.
   template <class T>
   T* system() const {
-    for (auto& s : subsystems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    for (size_t i = 0; i < subsystems_.size(); ++i)
+      if (systemTypes_[i] == &typeid(T)) return static_cast<T*>(subsystems_[i].get());
+    if constexpr (!std::is_final_v<T>) {
+      for (auto& s : subsystems_)
+        if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    }
     return nullptr;
   }
   const HandleTable& handles() const { return handles_; }
@@ -158,10 +170,14 @@ class World {
   size_t routineCount() const { return routines_.size(); }
   size_t delayedCallCount() const { return calls_.size(); }
 
+  // Rises whenever an object joins or leaves, is shown or hidden, moves to another parent,
+  // or a component starts or stops: what caches of the scene's shape compare against.
+  uint64_t structureRevision() const { return structureRevision_; }
+  void structureChanged() { ++structureRevision_; }
+
   // --- used by Object and Component
   void registerObject(Object& o);
   void registerComponent(Component& c);
-  void unregisterComponent(Component& c);
   void requestDestroy(Object& o);
   void layerChanged(Object& o);
   // Runs onCreate (first time) and onEnable / onDisable as a component starts or stops.
@@ -180,6 +196,8 @@ class World {
   void bringIntoScene(Object& root);
   // Removes the handles of a tree that never joined the scene (a load that failed).
   void discardUnstarted(Object& root);
+  // The same for one component that the loader takes off an object before it runs.
+  void discardUnstartedComponent(Component& c);
 
  private:
   struct DelayedCall {
@@ -204,6 +222,9 @@ class World {
   void runPhysicsSteps();
   void runFirstFrames();
   void runFrames();
+  void runHook(Component::List list, uint8_t lacks, void (*call)(Component&));
+  static void callFrame(Component& c);
+  static void callPhysicsStep(Component& c);
   void runDelayedCalls();
   void runRoutines(bool endOfFrame);
   bool resumeRoutine(RoutineEntry& e, bool endOfFrame);
@@ -219,11 +240,20 @@ class World {
   Resources resources_;
   Layers layers_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  std::vector<const std::type_info*> systemTypes_;
 
   std::vector<std::unique_ptr<Object>> roots_;
-  std::vector<Component*> components_;  // every live component, in creation order
+  // Components in creation order: every live one, those with onFrame, those with
+  // onPhysicsStep. A component leaving a list leaves a hole, closed at the end of the frame.
+  struct ComponentList {
+    std::vector<Component*> items;
+    bool holes = false;
+  };
+  ComponentList lists_[Component::kLists];
+  void listAdd(Component& c);
+  void listRemove(Component& c, Component::List list);
+  void closeListHoles();
   std::vector<Ref<Component>> awaitingFirstFrame_;  // started, first frame still to come
-  bool componentsRemoved_ = false;
   std::vector<Ref<Object>> destroyQueue_;
   std::vector<DelayedCall> calls_;
   uint64_t callOrder_ = 0;
@@ -238,6 +268,7 @@ class World {
   std::vector<std::string> asyncResources_;
   size_t asyncTotal_ = 0;
   bool inFrame_ = false;
+  uint64_t structureRevision_ = 0;
   bool quitRequested_ = false;
   double physicsAccumulator_ = 0;
 };

@@ -7,7 +7,7 @@
 
 void CreditsUIController::onFirstFrame() {
   FindObjects();
-  showMusicState(imgMusic.get());
+  SoundUtils::ShowSoundState(imgMusic.get());
 }
 
 void CreditsUIController::FindObjects() {

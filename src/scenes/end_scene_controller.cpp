@@ -14,16 +14,19 @@ constexpr float kGoToMenuAfterSeconds = 7;
 }  // namespace
 
 void EndSceneController::onCreate() {
-  goFader = world().find("Fader");
-  scFader = findSceneFader(world());
   sceneSwitcher.emplace(world());
-  goSoundControl = world().find("SoundControl");
   // The Hero placed in the scene walks on by himself.
   Variables::Player::MovePlayerRight = true;
   TypeTextAtScreen();
 }
 
+// The fader and the music are looked up once every object of the scene is there: when
+// this object is created, the fader that comes after it in the scene is not yet, and the
+// menu would open without its fade.
 void EndSceneController::onFirstFrame() {
+  goFader = world().find("Fader");
+  scFader = findSceneFader(world());
+  goSoundControl = world().find("SoundControl");
   if (auto* app = world().system<eng::AppFacts>()) app->keepAwake(true);
 }
 

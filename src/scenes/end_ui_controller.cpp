@@ -5,6 +5,11 @@
 #include "scenes/menu_screen_helpers.h"
 #include "shared/sound_utils.h"
 
+void EndUIController::onFirstFrame() {
+  FindObjects();
+  SoundUtils::ShowSoundState(imgMusic.get());
+}
+
 void EndUIController::FindObjects() {
   if (sceneSwitcher) return;
   scFader = findSceneFader(world());

@@ -1,5 +1,5 @@
 // The end scene's buttons: skip and exit both leave for the menu after a fade; the music
-// switch. Its music button starts with the picture the scene data gives it.
+// switch, which shows the global sound's state from the first frame on.
 #pragma once
 
 #include <optional>
@@ -28,7 +28,7 @@ class EndUIController : public eng::Component {
   }
 
  protected:
-  void onFirstFrame() override { FindObjects(); }
+  void onFirstFrame() override;
 
  private:
   // What the first frame finds; a button pressed in the scene's first frame runs before it.

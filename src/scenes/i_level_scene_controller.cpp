@@ -97,8 +97,7 @@ void ILevelSceneController::MovePlayerToStartPosition() {
   Variables::Player::ActionsEnabled = true;
   Variables::Player::MovePlayerRight = false;
   Variables::Camera::IsCameraOnPlayer = true;
-  float saved = GameData::Data ? GameData::Data->MoveSpeed : 0;
-  Variables::Player::MoveSpeed = saved == 0 ? Variables::Player::InitialMoveSpeed : saved;
+  Variables::Player::MoveSpeed = usableMoveSpeed(GameData::Data ? GameData::Data->MoveSpeed : 0);
   Run2 = false;
 }
 

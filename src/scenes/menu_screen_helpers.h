@@ -7,7 +7,6 @@
 
 namespace eng {
 class Component;
-class Image;
 class World;
 }  // namespace eng
 class FaderController;
@@ -18,7 +17,3 @@ eng::Ref<FaderController> findSceneFader(eng::World& world);
 // Fades to black on `owner` and then runs `next`; at once when there is no fader, so a
 // screen without one still leaves.
 void fadeOutThen(eng::Component& owner, FaderController* fader, std::function<void()> next);
-
-// A music button shows the state of the global volume, which outlives the scenes:
-// "Sprites/UI/no-music" when it is exactly 0, else "Sprites/UI/music".
-void showMusicState(eng::Image* imgMusic);

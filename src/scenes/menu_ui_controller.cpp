@@ -8,7 +8,7 @@
 
 void MenuUIController::onFirstFrame() {
   FindObjects();
-  showMusicState(imgMusic.get());
+  SoundUtils::ShowSoundState(imgMusic.get());
 }
 
 void MenuUIController::FindObjects() {

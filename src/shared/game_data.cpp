@@ -1,5 +1,6 @@
 #include "shared/game_data.h"
 
+#include "platform/file_io.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/services/data_folder.h"
@@ -26,10 +27,15 @@ std::filesystem::path GameData::filePath() const {
 }
 
 void GameData::Load() {
+  // A game killed mid-save leaves its half-written temporary file; nothing else uses them.
+  if (int stale = eng::removeStaleTemporaries(filePath()); stale > 0)
+    eng::logLine("Removed " + std::to_string(stale) + " temporary file(s) left by an interrupted save");
   LoadResult r = loadPersistentData(filePath());
   record() = std::move(r.data);
   refusedReason_ = r.status == LoadStatus::Refused ? r.reason : std::string();
   if (r.status == LoadStatus::Refused) eng::logError("The saved game was not read: " + r.reason);
+  for (const std::string& name : repairItems(record()))
+    eng::logLine("The saved game holds an item \"" + name + "\" that is no potion left to run; it is skipped");
 }
 
 void GameData::Save() {

@@ -1,6 +1,7 @@
 #include "shared/persistent_data.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <stdexcept>
@@ -186,7 +187,8 @@ const nlohmann::ordered_json& field(const nlohmann::ordered_json& json, const ch
 float floatField(const nlohmann::ordered_json& value, const std::string& name) {
   const auto f = floatFromJson(value);
   if (!f) {
-    refuseJson(name, "must be a number within the range of a 32-bit float, not " + value.dump());
+    refuseJson(name, "must be a number within the range of a 32-bit float (or \"NaN\", \"Infinity\", "
+                     "\"-Infinity\"), not " + value.dump());
   }
   return *f;
 }
@@ -250,6 +252,42 @@ SavedMap<std::string, float> itemsFromJson(const nlohmann::ordered_json& json) {
     map.set(key, floatField(value, std::string(kItems) + "[\"" + key + "\"]"));
   }
   return map;
+}
+
+constexpr const char* kVersion = "version";
+constexpr const char* kHashSize = "hashSize";
+
+// The bookkeeping of the map, or null when its entries written afresh give the same.
+template <class Map>
+nlohmann::ordered_json formOf(const Map& map) {
+  Map fresh;
+  for (const auto& [key, value] : map) {
+    fresh.set(key, value);
+  }
+  const auto state = map.savedState();
+  if (fresh.savedState().version == state.version && fresh.savedState().hashSize == state.hashSize) {
+    return nullptr;
+  }
+  return {{kVersion, state.version}, {kHashSize, state.hashSize}};
+}
+
+template <class Map>
+void applyForm(Map& map, const nlohmann::ordered_json& json, const std::string& name) {
+  if (!json.is_object() || json.size() != 2 || !json.contains(kVersion) || !json.contains(kHashSize)) {
+    refuseJson(name, "must be an object of \"version\" and \"hashSize\"");
+  }
+  const int version = intValue(json[kVersion], name + "." + kVersion);
+  const int hashSize = intValue(json[kHashSize], name + "." + kHashSize);
+  auto shaped = Map::withSavedHashSize(hashSize);
+  for (const auto& [key, value] : map) {
+    shaped.set(key, value);
+  }
+  if (hashSize < 0 || shaped.savedState().hashSize != hashSize) {
+    refuseJson(name, "a hashSize of " + std::to_string(hashSize) + " cannot hold " +
+                         std::to_string(map.size()) + " entries");
+  }
+  shaped.setSavedVersion(version);
+  map = std::move(shaped);
 }
 
 }  // namespace
@@ -350,6 +388,32 @@ PersistentData fromJson(const nlohmann::ordered_json& json) {
   return data;
 }
 
+nlohmann::ordered_json mapFormToJson(const PersistentData& data) {
+  nlohmann::ordered_json form = nlohmann::ordered_json::object();
+  if (auto levels = formOf(data.LevelsCompletedWithCoins); !levels.is_null()) {
+    form[kLevels] = std::move(levels);
+  }
+  if (auto items = formOf(data.Items); !items.is_null()) {
+    form[kItems] = std::move(items);
+  }
+  return form;
+}
+
+void applyMapForm(PersistentData& data, const nlohmann::ordered_json& json) {
+  if (!json.is_object()) {
+    throw std::invalid_argument("the maps' form must be an object");
+  }
+  for (const auto& [key, value] : json.items()) {
+    if (key == kLevels) {
+      applyForm(data.LevelsCompletedWithCoins, value, key);
+    } else if (key == kItems) {
+      applyForm(data.Items, value, key);
+    } else {
+      refuseJson(key, "is not a map of the saved game");
+    }
+  }
+}
+
 LoadResult loadPersistentData(const std::filesystem::path& path) {
   LoadResult result;
   try {
@@ -376,25 +440,62 @@ void savePersistentData(const std::filesystem::path& path, const PersistentData&
   eng::replaceFileAtomically(path, encodePersistentData(data));
 }
 
+namespace {
+
+// The largest values the Hero's three saved values can meaningfully hold: ten times and
+// more what a potion gives. Anything above, at or below 0, NaN or infinite cannot be
+// played with (a NaN speed stops the physics) and is treated as the 0 of a new game.
+constexpr float kMaxShootInterval = 10;   // seconds between shots
+constexpr float kMaxMoveSpeed = 40;       // units a second; more tunnels through walls
+constexpr float kMaxBubbleDistance = 10;  // seconds of flight before a bubble grows
+
+bool repairValue(float& value, float max, float initial) {
+  if (value > 0 && value <= max) {
+    return false;
+  }
+  value = initial;
+  return true;
+}
+
+// The potions a save can hold; any other name (an edited or foreign file) has no item
+// behind it.
+constexpr std::array<std::string_view, 3> kPotionNames{"HastePotion", "SpeedPotion", "LongShotPotion"};
+
+}  // namespace
+
 bool repairInitialValues(PersistentData& data) {
-  bool changed = false;
-  if (data.ShootInterval == 0) {
-    data.ShootInterval = Variables::Player::InitialFireSpeed;
-    changed = true;
-  }
-  if (data.MoveSpeed == 0) {
-    data.MoveSpeed = Variables::Player::InitialMoveSpeed;
-    changed = true;
-  }
-  return changed;
+  const bool shoot = repairValue(data.ShootInterval, kMaxShootInterval, Variables::Player::InitialFireSpeed);
+  const bool move = repairValue(data.MoveSpeed, kMaxMoveSpeed, Variables::Player::InitialMoveSpeed);
+  return shoot || move;
 }
 
 bool repairBubbleDistance(PersistentData& data) {
-  if (data.BubbleDistance != 0) {
-    return false;
+  return repairValue(data.BubbleDistance, kMaxBubbleDistance, Variables::Player::InitialBubbleDistance);
+}
+
+float usableMoveSpeed(float saved) {
+  repairValue(saved, kMaxMoveSpeed, Variables::Player::InitialMoveSpeed);
+  return saved;
+}
+
+std::vector<std::string> repairItems(PersistentData& data) {
+  std::vector<std::string> dropped;
+  std::vector<std::pair<std::string, float>> kept;
+  for (const auto& [name, share] : data.Items) {
+    const bool known = std::find(kPotionNames.begin(), kPotionNames.end(), name) != kPotionNames.end();
+    if (!known || !(share > 0)) {  // NaN too
+      dropped.push_back(name);
+    } else if (share > 1) {
+      kept.emplace_back(name, 1.0F);
+    }
   }
-  data.BubbleDistance = Variables::Player::InitialBubbleDistance;
-  return true;
+  for (const std::string& name : dropped) {
+    data.Items.erase(name);
+  }
+  for (const auto& [name, share] : kept) {
+    data.Items.set(name, share);
+  }
+  return dropped;
 }
 
 void resetWhenDying(PersistentData& data) {

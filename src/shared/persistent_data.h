@@ -203,6 +203,19 @@ nlohmann::ordered_json toJson(const PersistentData& data);
 // std::invalid_argument naming the field and the fault.
 PersistentData fromJson(const nlohmann::ordered_json& json);
 
+// The maps' bookkeeping that their entries alone do not give (a count of
+// changes and the bucket-table size, both in the file): an object
+// {"Items": {"version": 61, "hashSize": 3}} naming only the maps whose
+// bookkeeping differs from what writing their entries afresh gives; empty for
+// most saves. The inspector prints it beside the record so that what it
+// prints writes back to the same bytes.
+nlohmann::ordered_json mapFormToJson(const PersistentData& data);
+
+// Gives the maps of `data` the bookkeeping `json` names. Throws
+// std::invalid_argument naming the map and the fault (a table too small for
+// its entries, numbers that are not 32-bit integers, an unknown map).
+void applyMapForm(PersistentData& data, const nlohmann::ordered_json& json);
+
 enum class LoadStatus {
   Loaded,
   Missing,  // no file: a new game, nothing wrong
@@ -223,11 +236,21 @@ LoadResult loadPersistentData(const std::filesystem::path& path);
 void savePersistentData(const std::filesystem::path& path, const PersistentData& data);
 
 // The Hero's first-frame rule: a ShootInterval or MoveSpeed of 0 becomes its
-// initial value. Returns whether anything changed (then the caller saves).
+// initial value, and so does one that cannot be played with (NaN, infinite,
+// negative, absurdly large). Returns whether anything changed (then the caller
+// saves).
 bool repairInitialValues(PersistentData& data);
 
-// The first fired bubble's rule: a BubbleDistance of 0 becomes its initial value.
+// The first fired bubble's rule, the same for BubbleDistance.
 bool repairBubbleDistance(PersistentData& data);
+
+// The walking speed a saved MoveSpeed gives: itself, or the initial speed
+// where the first-frame rule would replace it.
+float usableMoveSpeed(float saved);
+
+// Removes the potions no item stands for (an unknown name, a share that is not
+// above 0) and caps a share above 1 at 1. Returns the names removed.
+std::vector<std::string> repairItems(PersistentData& data);
 
 // A new game (start over, play again): completed levels and potions cleared,
 // the Hero's three values back to their initial values, one life;

@@ -16,6 +16,10 @@ constexpr int kUsage = 2;
 // The inspector reads no more JSON than this from its input.
 constexpr std::size_t kMaxJsonBytes = 1 << 20;
 
+// Beside the record's seven fields, the maps' bookkeeping when it is not what writing
+// their entries afresh gives, so that a dump writes back to the same bytes.
+constexpr const char* kMapForm = "SavedMapForm";
+
 constexpr const char* kUsageText =
     "usage: sudsword save dump FILE\n"
     "       sudsword save write FILE < saved-game.json\n";
@@ -72,14 +76,26 @@ int dump(const std::string& file, std::ostream& out, std::ostream& err) {
   if (loaded.status != LoadStatus::Loaded) {
     err << "showing a new game: " << loaded.reason << '\n';
   }
-  printJson(out, toJson(loaded.data));
+  nlohmann::ordered_json json = toJson(loaded.data);
+  if (auto form = mapFormToJson(loaded.data); !form.empty()) {
+    json[kMapForm] = std::move(form);
+  }
+  printJson(out, json);
   out << '\n';
   return kOk;
 }
 
 int write(const std::string& file, std::istream& in, std::ostream& err) {
   try {
-    savePersistentData(file, fromJson(parseStrict(readInput(in))));
+    nlohmann::ordered_json json = parseStrict(readInput(in));
+    nlohmann::ordered_json form = nlohmann::ordered_json::object();
+    if (json.is_object() && json.contains(kMapForm)) {
+      form = std::move(json[kMapForm]);
+      json.erase(kMapForm);
+    }
+    PersistentData data = fromJson(json);
+    applyMapForm(data, form);
+    savePersistentData(file, data);
     return kOk;
   } catch (const nlohmann::ordered_json::exception& e) {
     err << "not valid JSON: " << e.what() << '\n';

@@ -10,9 +10,20 @@ void SceneSwitcher::load(const std::string& scene) {
   // and leads back to the menu rather than ending the game.
   if (!world_->sceneExists(scene)) {
     eng::logError("The scene \"" + scene + "\" does not exist in this build; going back to the menu.");
-    if (scene != SCENE_MENU && world_->sceneExists(SCENE_MENU)) world_->loadScene(SCENE_MENU);
+    if (scene != SCENE_MENU && world_->sceneExists(SCENE_MENU)) start(SCENE_MENU);
     return;
   }
+  start(scene);
+}
+
+void SceneSwitcher::start(const std::string& scene) {
+  // The next scene runs with none of the screens open, whatever stood open while this one
+  // faded out: the fade runs on real time, so a pause or the exit screen tapped during the
+  // death fade would otherwise start the level again frozen.
+  world_->time.timeScale = 1;
+  Variables::UI::IsGamePaused = false;
+  Variables::UI::IsExitScreenOpen = false;
+  Variables::UI::IsMarketOpen = false;
   world_->loadScene(scene);
 }
 

@@ -36,5 +36,6 @@ class SceneSwitcher {
 
  private:
   void load(const std::string& scene);
+  void start(const std::string& scene);
   eng::World* world_;
 };

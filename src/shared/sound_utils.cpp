@@ -18,9 +18,17 @@ constexpr const char* kMusicOffPicture = "Sprites/UI/no-music";
 void SoundUtils::ToggleSound(eng::Image* imgMusic) {
   if (!imgMusic) return;
   eng::Audio* audio = imgMusic->world().system<eng::Audio>();
-  bool turnOff = imgMusic->pictureName() == "music";
-  imgMusic->setPicture(turnOff ? kMusicOffPicture : kMusicOnPicture);
+  // The sound as it is decides, not the picture, so a press is always heard; the picture
+  // decides only in a world without sound.
+  bool turnOff = audio ? audio->volume() != 0 : imgMusic->pictureName() == "music";
   if (audio) audio->setVolume(turnOff ? 0.0f : 1.0f);
+  imgMusic->setPicture(turnOff ? kMusicOffPicture : kMusicOnPicture);
+}
+
+void SoundUtils::ShowSoundState(eng::Image* imgMusic) {
+  if (!imgMusic) return;
+  eng::Audio* audio = imgMusic->world().system<eng::Audio>();
+  imgMusic->setPicture(audio && audio->volume() == 0 ? kMusicOffPicture : kMusicOnPicture);
 }
 
 void SoundUtils::PlaySoundWithFade(eng::Component* source, eng::SoundSource* audio) {

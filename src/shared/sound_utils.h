@@ -14,9 +14,13 @@ class SoundSource;
 
 class SoundUtils {
  public:
-  // Flips the image between "Sprites/UI/music" and "Sprites/UI/no-music" and sets the
-  // global volume to 1 or 0 to match; the volume is not saved.
+  // Switches the global sound off when it is on, else on (volume 0 or 1, not saved), and
+  // gives the image the picture of the new state: "Sprites/UI/no-music" or "Sprites/UI/music".
   static void ToggleSound(eng::Image* imgMusic);
+  // A music button shows the state of the global volume, which outlives the scenes:
+  // "Sprites/UI/no-music" when it is exactly 0, else "Sprites/UI/music". Every music
+  // button shows it from its scene's first frame, so its first press is heard.
+  static void ShowSoundState(eng::Image* imgMusic);
 
   // Starts `audio` silent and fades it in on `source`.
   static void PlaySoundWithFade(eng::Component* source, eng::SoundSource* audio);

@@ -1,7 +1,6 @@
 #include "ui/level_ui_controller.h"
 
 #include "objects/player_controller.h"
-#include "platform/audio/audio.h"
 #include "platform/object.h"
 #include "platform/ui/button.h"
 #include "platform/world.h"
@@ -19,8 +18,6 @@ constexpr int kLastLevel = 40;
 constexpr int kFirstLevel = 1;
 constexpr const char* kPausePicture = "Sprites/UI/pause";
 constexpr const char* kUnpausePicture = "Sprites/UI/unpause";
-constexpr const char* kMusicPicture = "Sprites/UI/music";
-constexpr const char* kNoMusicPicture = "Sprites/UI/no-music";
 
 bool anyScreenOpen() {
   return Variables::UI::IsExitScreenOpen || Variables::UI::IsMarketOpen || Variables::UI::IsGamePaused;
@@ -67,17 +64,19 @@ void LevelUIController::FindObjects() {
 
 void LevelUIController::onFirstFrame() {
   FindObjects();
-  // The music button shows the state of the global volume, which outlives the scene.
-  if (imgMusic) {
-    auto* audio = world().system<eng::Audio>();
-    bool silent = audio && audio->volume() == 0;
-    imgMusic->setPicture(silent ? kNoMusicPicture : kMusicPicture);
-  }
+  SoundUtils::ShowSoundState(imgMusic.get());
 }
 
 void LevelUIController::onFrame() {
+  ListenPauseKey();
   ListenWalking();
   UpdateButtons();
+}
+
+// Escape (and the gamepad's start button, read as Escape) is the pause button's key: it
+// works whenever the button is there to be pressed.
+void LevelUIController::ListenPauseKey() {
+  if (world().input.pressed(eng::Key::Escape) && btnPause && btnPause->activeInHierarchy()) ButtonPauseClick();
 }
 
 void LevelUIController::ListenWalking() {
@@ -150,6 +149,15 @@ void LevelUIController::ButtonPauseClick() {
     world().time.timeScale = 1;
     Variables::UI::IsGamePaused = false;
   }
+}
+
+void LevelUIController::PauseNow() {
+  FindObjects();
+  // Without a pause button nothing could resume the game.
+  if (!imgPause) return;
+  imgPause->setPicture(kUnpausePicture);
+  cancelInvoke("PauseGame");
+  PauseGame();
 }
 
 void LevelUIController::PauseGame() {

@@ -41,6 +41,9 @@ class LevelUIController : public eng::Component {
   void ButtonJumbDown();
   void ButtonPauseClick();
   void PauseGame();
+  // Pauses at once, as the pause button does but without its delay, and never resumes:
+  // for the window losing its focus and the app going to the background.
+  void PauseNow();
   void ButtonMusicClick();
   void ButtonExitClick();
   void ButtonBuyClick();
@@ -72,6 +75,7 @@ class LevelUIController : public eng::Component {
     c.op("ButtonJumbDown", &C::ButtonJumbDown);
     c.op("ButtonPauseClick", &C::ButtonPauseClick);
     c.op("PauseGame", &C::PauseGame);
+    c.op("PauseNow", &C::PauseNow);
     c.op("ButtonMusicClick", &C::ButtonMusicClick);
     c.op("ButtonExitClick", &C::ButtonExitClick);
     c.op("ButtonBuyClick", &C::ButtonBuyClick);
@@ -90,6 +94,7 @@ class LevelUIController : public eng::Component {
   std::optional<SceneSwitcher> sceneSwitcher;
 
  private:
+  void ListenPauseKey();
   void ListenWalking();
   void UpdateButtons();
   // Finds what the first frame finds, once, for handlers that run before it.

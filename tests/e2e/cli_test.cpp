@@ -72,6 +72,9 @@ TEST_F(Cli, BadScenesAndOptionsAreRefusedClearly) {
 
   EXPECT_EQ(run("--frobnicate").code, 2);
   EXPECT_EQ(run("--seconds").code, 2);
+  RunResult renderer = run("--renderer fast");
+  EXPECT_EQ(renderer.code, 2);
+  EXPECT_NE(renderer.output.find("--renderer needs software or gpu"), std::string::npos) << renderer.output;
 }
 
 TEST_F(Cli, AScriptClicksNamedButtonsAndRefusesUnknownOnes) {

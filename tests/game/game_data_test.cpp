@@ -99,4 +99,15 @@ TEST_F(GameDataTest, AForeignFileIsANewGameWithAReasonAndIsReplacedByTheNextSave
   EXPECT_EQ(loadPersistentData(game->dataFile("data.dat")).status, LoadStatus::Loaded);
 }
 
+TEST_F(GameDataTest, TemporaryFilesOfInterruptedSavesAreRemovedAtStart) {
+  start();
+  for (const char* name : {".data.dat.Ab12Cd", ".data.dat.zz99ZZ"})
+    std::ofstream(game->dataFile(name), std::ios::binary) << "half a save";
+  std::ofstream(game->dataFile(".data.dat.notmine"), std::ios::binary) << "another program's";
+  game->load("First");
+  EXPECT_FALSE(std::filesystem::exists(game->dataFile(".data.dat.Ab12Cd")));
+  EXPECT_FALSE(std::filesystem::exists(game->dataFile(".data.dat.zz99ZZ")));
+  EXPECT_TRUE(std::filesystem::exists(game->dataFile(".data.dat.notmine")));
+}
+
 }  // namespace

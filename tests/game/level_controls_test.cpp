@@ -45,8 +45,7 @@ class LevelControlsTest : public ::testing::Test {
   float timeScale() const { return g.world.time.timeScale; }
   float volume() { return g.world.system<eng::Audio>()->volume(); }
 
-  static constexpr const char* kButtons = "LevelScreen/Controls/Buttons/";
-  std::string button(const std::string& name) { return kButtons + name; }
+  std::string button(const std::string& name) { return level_test::levelButtonPath(name); }
 
   LevelWorld g;
 };

@@ -131,6 +131,14 @@ inline void addMenu(eng::World& world) {
   addScene(world, "Menu", {{"objects", json::array({{{"name", "MenuRoot"}}})}});
 }
 
+// The path of a level screen's button by its name; the touch buttons sit in two pads.
+inline std::string levelButtonPath(const std::string& name) {
+  std::string path = "LevelScreen/Controls/Buttons/";
+  if (name == "BtnLeft" || name == "BtnRight") path += "LeftPad/";
+  if (name == "BtnFire" || name == "BtnJumb") path += "RightPad/";
+  return path + name;
+}
+
 inline void addLevel(eng::World& world, int level, const MapShape& m = {}) {
   addScene(world, "Level" + std::to_string(level), levelScene(world, mapObjects(m)));
 }

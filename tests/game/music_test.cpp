@@ -177,6 +177,12 @@ TEST_F(MusicTest, ToggleSoundFlipsThePictureAndTheGlobalVolume) {
   SoundUtils::ToggleSound(&image);
   EXPECT_EQ(image.pictureName(), "music");
   EXPECT_EQ(audio->volume(), 1.0f);
+  // A button whose picture does not match the sound (scene data gave it the wrong one)
+  // still switches the sound as it is, and then shows it.
+  audio->setVolume(0);
+  SoundUtils::ToggleSound(&image);
+  EXPECT_EQ(audio->volume(), 1.0f);
+  EXPECT_EQ(image.pictureName(), "music");
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <bit>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -14,6 +16,7 @@
 #include "platform/nrbf/reader.h"
 #include "platform/nrbf/writer.h"
 #include "shared/save_tool.h"
+#include "support/fifo.h"
 
 namespace {
 
@@ -595,6 +598,179 @@ TEST_F(SaveFolder, InspectorRefusesBadInputAndKeepsTheFile) {
 
   EXPECT_EQ(runTool({"dump"}).status, 2);
   EXPECT_EQ(runTool({"load", file.string()}).status, 2);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr float kMaxFloat = std::numeric_limits<float>::max();
+
+// What the inspector must give back byte for byte: every float a file can hold and maps
+// in the states the game leaves them in.
+struct RoundTripCase {
+  const char* name;
+  std::function<PersistentData()> make;
+};
+
+PersistentData withFloats(float shoot, float move, float distance) {
+  PersistentData d = midGame();
+  d.ShootInterval = shoot;
+  d.MoveSpeed = move;
+  d.BubbleDistance = distance;
+  return d;
+}
+
+const RoundTripCase kRoundTrips[]{
+    {"LargestFloats", [] { return withFloats(kMaxFloat, -kMaxFloat, std::numeric_limits<float>::denorm_min()); }},
+    {"Infinities",
+     [] { return withFloats(std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(), 0.4F); }},
+    {"NaNs",
+     [] {
+       PersistentData d = withFloats(std::numeric_limits<float>::quiet_NaN(), std::bit_cast<float>(0xffc00000U),
+                                     std::bit_cast<float>(0x7f800001U));
+       d.Items.set("SpeedPotion", std::bit_cast<float>(0xffc01234U));
+       return d;
+     }},
+    {"NegativeZero", [] { return withFloats(-0.0F, 3, 0.4F); }},
+    {"PotionShareUpdatedEverySecond",
+     [] {
+       PersistentData d = midGame();
+       for (int tick = 0; tick < 60; ++tick) {
+         d.Items.set("HastePotion", 1.0F - static_cast<float>(tick) / 60);
+       }
+       return d;
+     }},
+    {"PotionRemovedAndAnotherAdded",
+     [] {
+       PersistentData d = midGame();
+       d.Items.set("SpeedPotion", 1);
+       d.Items.erase("HastePotion");
+       d.Items.set("LongShotPotion", 1);
+       return d;
+     }},
+    {"LevelsClearedByStartOver",
+     [] {
+       PersistentData d = midGame();
+       resetAll(d);
+       return d;
+     }},
+};
+
+class InspectorRoundTrip : public SaveFolder, public testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(InspectorRoundTrip, WhatDumpPrintsWritesBackToTheSameBytes) {
+  const fs::path original = dir / "data.dat";
+  const fs::path copy = dir / "copy.dat";
+  savePersistentData(original, GetParam().make());
+  const ToolRun dump = runTool({"dump", original.string()});
+  ASSERT_EQ(dump.err, "");
+  const ToolRun write = runTool({"write", copy.string()}, dump.out);
+  ASSERT_EQ(write.status, 0) << write.err << "\n" << dump.out;
+  EXPECT_EQ(readBytes(copy), readBytes(original)) << dump.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, InspectorRoundTrip, testing::ValuesIn(kRoundTrips),
+                         [](const testing::TestParamInfo<RoundTripCase>& p) { return std::string(p.param.name); });
+
+TEST_F(SaveFolder, InspectorWritesDotNetFilesBackToTheSameBytes) {
+  for (const std::string& name : kDotNetCases) {
+    if (name.starts_with("null_")) {
+      continue;  // the game never writes a null map: it writes an empty one
+    }
+    const ToolRun dump = runTool({"dump", (kFixtures / (name + ".dat")).string()});
+    const ToolRun write = runTool({"write", (dir / "back.dat").string()}, dump.out);
+    ASSERT_EQ(write.status, 0) << name << ": " << write.err;
+    EXPECT_EQ(readBytes(dir / "back.dat"), readBytes(kFixtures / (name + ".dat"))) << name << ": " << dump.out;
+  }
+}
+
+TEST_F(SaveFolder, InspectorRefusesAMapFormThatCannotBe) {
+  const struct {
+    const char* form;
+    const char* reason;
+  } cases[]{
+      {R"({"Items": {"version": 3, "hashSize": 0}})", "a hashSize of 0 cannot hold 1 entries"},
+      {R"({"Items": {"version": 3}})", "Items: must be an object of \"version\" and \"hashSize\""},
+      {R"({"Coins": {"version": 3, "hashSize": 3}})", "Coins: is not a map"},
+      {R"({"Items": {"version": 1.5, "hashSize": 3}})", "Items.version: must be an integer"},
+  };
+  for (const auto& c : cases) {
+    std::string input = kShape;
+    input.insert(input.size() - 1, std::string(", \"SavedMapForm\": ") + c.form);
+    const ToolRun run = runTool({"write", (dir / "data.dat").string()}, input);
+    EXPECT_NE(run.status, 0) << c.form;
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.form << ": " << run.err;
+  }
+  EXPECT_FALSE(fs::exists(dir / "data.dat"));
+}
+
+// Values a damaged or edited save may hold, and what the first-frame rules make of them.
+struct RepairCase {
+  const char* name;
+  float saved;
+  bool repaired;
+};
+
+const RepairCase kRepairs[]{
+    {"Zero", 0, true},
+    {"NaN", std::numeric_limits<float>::quiet_NaN(), true},
+    {"Infinity", std::numeric_limits<float>::infinity(), true},
+    {"MinusInfinity", -std::numeric_limits<float>::infinity(), true},
+    {"Negative", -3, true},
+    {"Huge", 1e30F, true},
+    {"LargestFloat", kMaxFloat, true},
+    {"Tiny", 1e-3F, false},
+    {"TenTimesAPotion", 6.5F, false},
+};
+
+class SavedHeroValues : public testing::TestWithParam<RepairCase> {};
+
+TEST_P(SavedHeroValues, AreRepairedLikeANewGamesZero) {
+  PersistentData d;
+  d.ShootInterval = d.MoveSpeed = d.BubbleDistance = GetParam().saved;
+  EXPECT_EQ(repairInitialValues(d), GetParam().repaired);
+  EXPECT_EQ(repairBubbleDistance(d), GetParam().repaired);
+  const auto expect = [&](float initial) { return GetParam().repaired ? initial : GetParam().saved; };
+  EXPECT_EQ(d.ShootInterval, expect(0.5F));
+  EXPECT_EQ(d.MoveSpeed, expect(3));
+  EXPECT_EQ(d.BubbleDistance, expect(0.4F));
+  EXPECT_EQ(usableMoveSpeed(GetParam().saved), expect(3));
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, SavedHeroValues, testing::ValuesIn(kRepairs),
+                         [](const testing::TestParamInfo<RepairCase>& p) { return std::string(p.param.name); });
+
+TEST(PersistentDataRules, RepairItemsKeepsOnlyPotionsWithAShareLeft) {
+  PersistentData d;
+  d.Items.set("HastePotion", 5);
+  d.Items.set("../../scenes/Menu", 1);
+  d.Items.set("Prefabs:Items", 1);
+  d.Items.set("SpeedPotion", std::numeric_limits<float>::quiet_NaN());
+  d.Items.set("LongShotPotion", 0.25F);
+  EXPECT_EQ(repairItems(d), (std::vector<std::string>{"../../scenes/Menu", "Prefabs:Items", "SpeedPotion"}));
+  ASSERT_EQ(d.Items.size(), 2U);
+  EXPECT_EQ(*d.Items.find("HastePotion"), 1.0F);
+  EXPECT_EQ(*d.Items.find("LongShotPotion"), 0.25F);
+  EXPECT_TRUE(repairItems(d).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SaveFolder, InspectorNamesAFifoWithoutWaitingOnIt) {
+  const fs::path fifo = dir / "data.dat";
+  testing_support::makeFifo(fifo);
+  testing_support::expectNoWaitOnFifo(fifo, [&] {
+    const ToolRun dump = runTool({"dump", fifo.string()});
+    EXPECT_EQ(dump.status, 0);
+    EXPECT_NE(dump.err.find("is a FIFO"), std::string::npos) << dump.err;
+    const ToolRun write = runTool({"write", fifo.string()}, kShape);
+    EXPECT_NE(write.status, 0);
+    EXPECT_NE(write.err.find("is a FIFO"), std::string::npos) << write.err;
+  });
+  EXPECT_TRUE(fs::is_fifo(fifo)) << "left as it was";
 }
 
 }  // namespace

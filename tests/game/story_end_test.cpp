@@ -42,6 +42,25 @@ class EndScene : public ::testing::Test {
     text = g.world.find("TxtStory")->get<eng::Label>();
   }
   eng::SoundSource& endMusic() { return *g.world.find("AuEnd")->get<eng::SoundSource>(); }
+  struct Fade {
+    double began = 0;     // when the fader began to darken
+    float lastAlpha = 0;  // its opacity on the last frame before the menu loaded
+  };
+  // Steps until the menu has loaded, watching the fader darken the end scene first.
+  Fade fadeToTheMenu(float maxSeconds) {
+    eng::Ref<eng::Image> fader = g.world.find("Fader")->get<eng::Image>();
+    Fade fade;
+    EXPECT_TRUE(g.driver.runUntil(
+        [&] {
+          if (!fader) return true;
+          if (fader->alpha() > 0 && fade.began == 0) fade.began = g.driver.seconds();
+          fade.lastAlpha = fader->alpha();
+          return false;
+        },
+        maxSeconds));
+    EXPECT_EQ(g.world.sceneName(), "Menu");
+    return fade;
+  }
   double typedAt(const std::string& shown, float maxSeconds) {
     EXPECT_TRUE(g.driver.runUntil([&] { return text->text == shown; }, maxSeconds)) << "typed: " << text->text;
     return g.driver.seconds();
@@ -83,19 +102,20 @@ TEST_F(EndScene, TheWholeTextThenTheMusicFadesAndTheMenuOpensByItself) {
   g.driver.stepSeconds(2.7f);
   EXPECT_EQ(g.world.sceneName(), "End") << "7 s after the last character the fade to the menu begins";
   EXPECT_FALSE(endMusic().isPlaying()) << "the slow fade has ended";
-  ASSERT_TRUE(menu_test::reachScene(g, "Menu", 3));
-  EXPECT_GT(g.driver.seconds() - typed, 7.0);
+  EXPECT_EQ(g.world.find("Fader")->get<eng::Image>()->alpha(), 0);
+  Fade fade = fadeToTheMenu(3);
+  EXPECT_EQ(fade.lastAlpha, 1) << "the screen was black when the menu loaded";
+  EXPECT_NEAR(fade.began - typed, 7.0, 0.1) << "the fade began 7 s after the last character";
 }
 
 TEST_F(EndScene, SkipAndExitLeaveForTheMenuBeforeTheTextIsDone) {
-  g.driver.stepSeconds(1.5f);
-  g.driver.click("BtnSkip");
-  ASSERT_TRUE(menu_test::reachScene(g, "Menu", 3));
-
-  g.load("End");
-  g.driver.stepSeconds(1.5f);
-  g.driver.click("BtnExit");
-  EXPECT_TRUE(menu_test::reachScene(g, "Menu", 3));
+  for (const char* button : {"BtnSkip", "BtnExit"}) {
+    SCOPED_TRACE(button);
+    g.load("End");
+    g.driver.stepSeconds(1.5f);
+    g.driver.click(button);
+    EXPECT_EQ(fadeToTheMenu(3).lastAlpha, 1) << "behind the fade";
+  }
 }
 
 TEST_F(EndScene, TheMusicButtonSwitchesTheGlobalVolume) {

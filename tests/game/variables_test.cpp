@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <limits>
 #include <numeric>
 
 #include "shared/utils.h"
@@ -70,6 +73,28 @@ TEST(Variables, JsonShowsEveryGroupByMemberName) {
   EXPECT_EQ(j["Player"].size(), 13U);
 }
 
+TEST(Utils, FloatsBeyondJsonNumbersBecomeTextsThatReadBackBitForBit) {
+  const std::vector<std::pair<float, const char*>> cases{
+      {std::numeric_limits<float>::infinity(), "\"Infinity\""},
+      {-std::numeric_limits<float>::infinity(), "\"-Infinity\""},
+      {std::bit_cast<float>(0x7fc00000U), "\"NaN\""},
+      {std::bit_cast<float>(0xffc00000U), "\"-NaN\""},
+      {std::bit_cast<float>(0x7f800001U), "\"NaN(0x7f800001)\""},
+      {std::numeric_limits<float>::max(), "3.4028235e+38"},
+      {-std::numeric_limits<float>::max(), "-3.4028235e+38"}};
+  for (const auto& [value, text] : cases) {
+    const auto json = floatToJson(value);
+    EXPECT_EQ(json.dump(), text);
+    const auto back = floatFromJson(nlohmann::ordered_json::parse(json.dump()));
+    ASSERT_TRUE(back) << text;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(*back), std::bit_cast<std::uint32_t>(value)) << text;
+  }
+  for (const char* refused : {"nan", "NaN(0x7f800000)", "NaN(0x1)", "NaN(0x7fc00000", "Inf"}) {
+    EXPECT_FALSE(floatFromJson(nlohmann::ordered_json(refused))) << refused;
+  }
+  EXPECT_FALSE(floatFromJson(nlohmann::ordered_json(3.4028236e38))) << "rounds to infinity";
+}
+
 TEST(Utils, Get2DigitNumber) {
   const std::vector<std::pair<int, const char*>> cases{
       {0, "00"}, {7, "07"}, {9, "09"}, {10, "10"}, {12, "12"}, {100, "100"}, {-5, "-5"}, {-12, "-12"}};
@@ -87,7 +112,6 @@ TEST(Utils, FloatsBecomeJsonThatReadsBackAsTheSameFloat) {
     EXPECT_EQ(json.dump(), text) << value;
     EXPECT_EQ(floatFromJson(nlohmann::ordered_json::parse(json.dump())), value) << text;
   }
-  EXPECT_TRUE(floatToJson(std::numeric_limits<float>::quiet_NaN()).is_null());
   EXPECT_FALSE(floatFromJson(nlohmann::ordered_json(1e39)));
   EXPECT_FALSE(floatFromJson(nlohmann::ordered_json("0.5")));
   EXPECT_FALSE(floatFromJson(nlohmann::ordered_json(true)));

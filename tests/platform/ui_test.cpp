@@ -3,10 +3,13 @@
 // clicks, the clickable flag), filled images, picture names and drawing order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -15,6 +18,7 @@
 #include "platform/object.h"
 #include "platform/render/graphics.h"
 #include "platform/resources.h"
+#include "platform/ui/touch_size.h"
 #include "platform/ui/ui.h"
 #include "platform/world.h"
 #include "support/temp_assets.h"
@@ -157,6 +161,46 @@ INSTANTIATE_TEST_SUITE_P(Aspects, UiLayoutTest,
                                            AspectCase{"ultrawide21x9", 2520, 1080}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+TEST_F(UiTest, AnExpandingCanvasKeepsTheWholeReferenceResolutionOnAnyAspect) {
+  for (auto [w, h] : {std::pair{1080, 1080}, std::pair{800, 600}, std::pair{1920, 1080}, std::pair{2400, 1080}}) {
+    makeWorld(w, h);
+    loadCanvas(R"({"name": "Board", "components": [{"type": "UiRect", "size": [1900, 1000]}, {"type": "Image"}]})",
+               R"(, "expand": true)");
+    eng::PixelRect board = ui->screenRectOf(at("/Canvas/Board"));
+    float s = std::min(float(w) / 1920, float(h) / 1080);
+    EXPECT_NEAR(board.w, 1900 * s, 0.01f) << w << "x" << h;
+    EXPECT_GE(board.x, 0) << w << "x" << h;
+    EXPECT_LE(board.x + board.w, float(w)) << w << "x" << h;
+    EXPECT_GE(board.y, 0) << w << "x" << h;
+    EXPECT_LE(board.y + board.h, float(h)) << w << "x" << h;
+  }
+}
+
+TEST_F(UiTest, TouchPadsGrowToAFingersSizeOnADenseScreenAndNoFurther) {
+  makeWorld(2400, 1080);
+  loadCanvas(R"({"name": "Pad", "components": [{"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [0, 0],
+    "pivot": [0, 0], "anchoredPosition": [40, 40], "size": [440, 200]}, {"type": "TouchSize", "millimetres": 16}],
+    "children": [{"name": "Btn", "components": [{"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [0, 0],
+      "pivot": [0, 0], "size": [200, 200]}, {"type": "Image"}]}]})");
+  world->frame(kFrame);
+  EXPECT_NEAR(ui->screenRectOf(at("/Canvas/Pad/Btn")).h, 200, 0.01f) << "unknown density: the layout's size";
+
+  ui->setScreenDpi(420);  // 16 mm = 264.6 px
+  world->frame(kFrame);
+  eng::PixelRect pad = ui->screenRectOf(at("/Canvas/Pad"));
+  EXPECT_NEAR(pad.h, 16 / 25.4f * 420, 0.5f);
+  EXPECT_NEAR(pad.x, 40, 0.01f) << "grows about its pivot, the corner";
+  EXPECT_NEAR(ui->screenRectOf(at("/Canvas/Pad/Btn")).h, pad.h, 0.01f) << "its buttons grow with it";
+
+  ui->setScreenDpi(96);  // a monitor: 16 mm is less than the layout gives
+  world->frame(kFrame);
+  EXPECT_NEAR(ui->screenRectOf(at("/Canvas/Pad")).h, 200, 0.01f);
+
+  ui->setScreenDpi(2000);  // no pad takes more than its share of the screen
+  world->frame(kFrame);
+  EXPECT_NEAR(ui->screenRectOf(at("/Canvas/Pad")).h, 0.3f * 1080, 0.5f);
+}
+
 TEST_F(UiTest, LocalScaleScalesAnElementAndItsChildrenAboutItsPivot) {
   loadCanvas(R"({"name": "Panel", "scale": [2, 2, 1], "components": [{"type": "UiRect", "size": [100, 100]}],
     "children": [{"name": "Inner", "components": [{"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [0, 0],
@@ -185,6 +229,58 @@ TEST_F(UiTest, AnAnimatedImageMovesWithItsChildrenAndIsHitWhereItIsDrawn) {
   EXPECT_EQ(ui->hitTest({960 + 200 + 90, 540 - 100}), &icon);
   EXPECT_EQ(ui->hitTest({960, 540}), nullptr);
 }
+
+// The laid-out elements are kept between frames; every change that moves, shows or hides
+// an element must still reach the touches at once.
+struct LayoutChange {
+  const char* name;
+  std::function<void(eng::World&, eng::Object& panel)> change;
+  eng::Vec2 nowHitAt;  // where the panel (200x100 at the centre) is hit after the change
+  bool hit = true;
+};
+
+class UiLayoutChangeTest : public UiTest, public ::testing::WithParamInterface<LayoutChange> {};
+
+TEST_P(UiLayoutChangeTest, AChangeAfterTheLayoutWasKeptReachesTheNextTouch) {
+  loadCanvas(button("Panel", "", kClickHit) + R"(, {"name": "Spare", "active": false,
+    "components": [{"type": "UiRect", "size": [50, 50], "anchoredPosition": [500, 0]}, {"type": "Image"}]})");
+  frames(2);
+  eng::Object& panel = at("/Canvas/Panel");
+  ASSERT_EQ(ui->hitTest({960, 540}), &panel);
+  GetParam().change(*world, panel);
+  EXPECT_EQ(ui->hitTest(GetParam().nowHitAt) == &panel, GetParam().hit);
+  frames(1);
+  EXPECT_EQ(ui->hitTest(GetParam().nowHitAt) == &panel, GetParam().hit) << "and after a frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, UiLayoutChangeTest,
+    ::testing::Values(
+        LayoutChange{"Moved", [](eng::World&, eng::Object& p) { p.setLocalPosition({300, 0, 0}); }, {960 + 300, 540}},
+        LayoutChange{"Anchored", [](eng::World&, eng::Object& p) { p.get<eng::UiRect>()->anchoredPosition = {0, 200}; },
+                     {960, 540 - 200}},
+        LayoutChange{"Resized", [](eng::World&, eng::Object& p) { p.get<eng::UiRect>()->sizeDelta = {900, 100}; },
+                     {960 + 400, 540}},
+        LayoutChange{"Animated", [](eng::World&, eng::Object& p) { p.get<eng::Image>()->setAnimatedOffset({-300, 0}); },
+                     {960 - 300, 540}},
+        LayoutChange{"Hidden", [](eng::World&, eng::Object& p) { p.setActive(false); }, {960, 540}, false},
+        LayoutChange{"ImageOff", [](eng::World&, eng::Object& p) { p.get<eng::Image>()->setEnabled(false); },
+                     {960, 540}, false},
+        LayoutChange{"Covered",
+                     [](eng::World& w, eng::Object&) {
+                       eng::Object* spare = w.findPath("/Canvas/Spare");
+                       spare->get<eng::UiRect>()->anchoredPosition = {0, 0};
+                       spare->get<eng::Image>()->catchesTouches = true;
+                       spare->setActive(true);
+                     },
+                     {960, 540}, false},
+        LayoutChange{"Reparented",
+                     [](eng::World& w, eng::Object& p) {
+                       p.setParent(w.findPath("/Canvas/Spare"), false);
+                       w.findPath("/Canvas/Spare")->setActive(true);
+                     },
+                     {960 + 500, 540}}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 // --- hit testing and clicks ----------------------------------------------------------
 

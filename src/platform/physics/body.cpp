@@ -75,6 +75,22 @@ Vec2 Body::velocity() const {
   return v;
 }
 
+bool Body::standsOnSomething() const {
+  // cos 45 degrees, a little under: a normal this close to vertical is a floor.
+  constexpr float kFloorNormal = 0.7f;
+  if (!link) return false;
+  for (const b2ContactEdge* e = link->body->GetContactList(); e; e = e->next) {
+    const b2Contact* c = e->contact;
+    if (!c->IsTouching() || !c->IsEnabled() || c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) continue;
+    b2WorldManifold m;
+    c->GetWorldManifold(&m);
+    // The normal points from fixture A to fixture B: up into this body when it is B.
+    float up = c->GetFixtureB()->GetBody() == link->body ? m.normal.y : -m.normal.y;
+    if (up >= kFloorNormal) return true;
+  }
+  return false;
+}
+
 void Body::setVelocity(Vec2 v) {
   if (freezeX) v.x = 0;
   if (freezeY) v.y = 0;

@@ -87,6 +87,12 @@ class Body : public Component {
   // Acts during the next physics step only.
   void addForce(Vec2 force);
 
+  // Something solid holds the body from below: one of its touching, enabled, non-sensor
+  // contacts pushes it upward (a contact normal within about 45 degrees of straight up).
+  // Contacts with walls and with the side of a step push sideways and do not count, and
+  // the solver's small jitter of the vertical velocity on a step's edge does not change it.
+  bool standsOnSomething() const;
+
   // --- where it is. setPosition teleports now; movePosition moves there during the next
   // step (a kinematic body arrives exactly, a dynamic one as far as contacts allow).
   Vec2 position() const;

@@ -12,16 +12,13 @@ namespace eng {
 
 namespace {
 constexpr int kBackgroundWaitMs = 250;    // how often a sleeping app looks for its events
-constexpr float kVsyncSuspectSeconds = 0.004f;  // a vsynced frame never returns this fast
-constexpr int kFastFramesBeforeSelfPacing = 30;
 }  // namespace
 
-DesktopLoop::DesktopLoop(World& w, Graphics& g) : world(w), graphics(g), feed(w, &g) {
+DesktopLoop::DesktopLoop(World& w, Graphics& g) : world(w), graphics(g), feed(w, &g), pacer(clock, g.vsync()) {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
     logLine(std::string("no gamepad support: ") + SDL_GetError());
   // Touches are read as touches; the synthetic mouse events SDL adds would press twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  selfPaced = !graphics.vsync();
   lastCounter = SDL_GetPerformanceCounter();
 }
 
@@ -78,29 +75,12 @@ bool DesktopLoop::runOnce() {
     lastCounter = SDL_GetPerformanceCounter();
     return !(quit || world.quitRequested());
   }
-  uint64_t frameStart = SDL_GetPerformanceCounter();
   float dt = measureFrame();
   if (fixedFrameSeconds > 0) dt = fixedFrameSeconds;
   if (beforeFrame) beforeFrame(dt);
   world.frame(dt);
-  pace(frameStart);
+  pacer.presented();  // the frame's drawing ends with its present
   return !(quit || world.quitRequested());
-}
-
-void DesktopLoop::pace(uint64_t frameStart) {
-  double freq = double(SDL_GetPerformanceFrequency());
-  double spent = double(SDL_GetPerformanceCounter() - frameStart) / freq;
-  if (!selfPaced) {
-    // Vsync that does not wait (a virtual display) would spin; notice and pace ourselves.
-    fastFrames = spent < kVsyncSuspectSeconds ? fastFrames + 1 : 0;
-    if (fastFrames >= kFastFramesBeforeSelfPacing) {
-      selfPaced = true;
-      logLine("the display does not wait for vsync; pacing frames at 60 a second");
-    }
-    return;
-  }
-  double left = kTargetFrameSeconds - spent;
-  if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
 }
 
 }  // namespace eng

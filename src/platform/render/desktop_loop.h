@@ -3,7 +3,8 @@
 //
 // Frame time is measured (at most kMaxFrameSeconds, so a stall does not jump the game).
 // Without vsync, or when vsync does not actually wait (some virtual displays), the loop
-// sleeps to keep to 60 frames a second, so an idle menu does not spin a core. Losing the
+// sleeps to keep to 60 frames a second, so an idle menu does not spin a core: the
+// FramePacer (frame_pacer.h) decides from the time between presents. Losing the
 // window's focus tells the World (notifyFocusLost(false)); going to the background on a
 // phone tells it too (true), and frames stop: the loop sleeps in SDL_WaitEventTimeout
 // until the app returns. A minimised window sleeps the same way.
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/render/frame_pacer.h"
 #include "platform/render/input_feed.h"
 
 namespace eng {
@@ -48,7 +50,6 @@ class DesktopLoop {
 
  private:
   void handle(const SDL_Event& e);
-  void pace(uint64_t frameStart);
   float measureFrame();
 
   World& world;
@@ -58,8 +59,8 @@ class DesktopLoop {
   bool background = false;
   bool minimised = false;
   uint64_t lastCounter = 0;
-  int fastFrames = 0;  // frames that returned far sooner than vsync would allow
-  bool selfPaced = false;
+  SteadyClock clock;
+  FramePacer pacer;
 };
 
 }  // namespace eng

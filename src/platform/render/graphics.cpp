@@ -52,11 +52,7 @@ void Graphics::openWindow() {
                              windowSize_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window_, kMinWindowSide, kMinWindowSide);
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer_) {
-    logLine(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  }
+  openRenderer();
   if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_, &info);
@@ -66,10 +62,55 @@ void Graphics::openWindow() {
   logLine(std::string("drawing with ") + (info.name ? info.name : "?") + (vsync_ ? ", vsync on" : ", vsync off"));
 }
 
+namespace {
+// The OpenGL renderer's name when the renderer draws through OpenGL, else empty.
+std::string glRendererName(SDL_Renderer* r) {
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(r, &info);
+  std::string_view name = info.name ? info.name : "";
+  if (name.substr(0, 6) != "opengl" || !SDL_GL_GetCurrentContext()) return {};
+  using GetString = const unsigned char* (*)(unsigned);
+  constexpr unsigned kGlRenderer = 0x1F01;
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* s = get ? get(kGlRenderer) : nullptr;
+  return s ? reinterpret_cast<const char*>(s) : "";
+}
+}  // namespace
+
+bool keepAccelerated(RendererChoice choice, std::string_view glRenderer) {
+  if (choice != RendererChoice::Auto) return choice == RendererChoice::Gpu;
+  for (std::string_view software : {"llvmpipe", "softpipe", "swrast", "SWR"})
+    if (glRenderer.find(software) != std::string_view::npos) return false;
+  return true;
+}
+
+void Graphics::openRenderer() {
+  RendererChoice choice = world_.options().renderer;
+  if (choice != RendererChoice::Software) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) logLine(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+  }
+  if (renderer_) {
+    std::string gl = glRendererName(renderer_);
+    if (keepAccelerated(choice, gl)) return;
+    logLine("OpenGL draws in software here (" + gl + "); SDL's software renderer is faster");
+    SDL_DestroyRenderer(renderer_);
+  }
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+}
+
 void Graphics::refreshWindowSize() {
   if (!renderer_) return;
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) windowSize_ = {w, h};
+}
+
+float Graphics::displayDpi() const {
+  if (!window_) return 0;
+  int display = SDL_GetWindowDisplayIndex(window_);
+  float vertical = 0;
+  if (display < 0 || SDL_GetDisplayDPI(display, nullptr, nullptr, &vertical) != 0) return 0;
+  return vertical > 0 ? vertical : 0;
 }
 
 void Graphics::toggleFullscreen() {

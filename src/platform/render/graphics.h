@@ -87,6 +87,11 @@ struct ScreenDraw {
   float fillAmount = 1;
 };
 
+// Whether to keep an accelerated renderer, given what was asked for and the OpenGL
+// renderer's name: a software rasteriser behind OpenGL (Mesa's llvmpipe, softpipe) draws
+// this game's frames slower than SDL's own software renderer, so Auto leaves it.
+bool keepAccelerated(RendererChoice choice, std::string_view glRenderer);
+
 class Graphics : public Subsystem {
  public:
   static constexpr float kPixelsPerUnit = 32;
@@ -105,6 +110,8 @@ class Graphics : public Subsystem {
   // Reads the window's size again (the loop calls it on resize events).
   void refreshWindowSize();
   bool vsync() const { return vsync_; }
+  // Vertical dots per inch of the window's display as SDL reports it; 0 headless or unknown.
+  float displayDpi() const;
   void toggleFullscreen();
   SDL_Window* window() const { return window_; }
   SDL_Renderer* renderer() const { return renderer_; }
@@ -152,6 +159,7 @@ class Graphics : public Subsystem {
 
  private:
   void openWindow();
+  void openRenderer();
   void loadTexture(Picture& p, const std::string& file);
   void drawWorld(const Camera& camera);
   // Sprites at `scale` pixels per world unit into a surface of `limit` pixels.

@@ -28,6 +28,7 @@ UiBox UiXform::apply(const UiBox& b) const {
 
 float Canvas::scaleFor(Vec2 window) const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || window.x <= 0 || window.y <= 0) return 1;
+  if (expand) return std::min(window.x / referenceResolution.x, window.y / referenceResolution.y);
   float logWidth = std::log2(window.x / referenceResolution.x);
   float logHeight = std::log2(window.y / referenceResolution.y);
   float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);

@@ -64,6 +64,11 @@ class Canvas : public Component {
   Vec2 referenceResolution{1920, 1080};
   // 0 scales with the window's width, 1 with its height; between, a geometric blend.
   float matchWidthOrHeight = 1;
+  // Scales so that the whole reference resolution fits in the window, whichever side is
+  // the shorter for the aspect ratio (matchWidthOrHeight is then not used): a layout made
+  // for 16:9 stays whole on a 4:3 or square screen, which shows more reference pixels up
+  // and down instead of cutting the sides off, and on a 21:9 screen as with the height.
+  bool expand = false;
   // Canvases draw in this order (higher on top) and the top one gets touches first.
   int sortOrder = 0;
 
@@ -76,6 +81,7 @@ class Canvas : public Component {
   static void describe(ClassInfo<C>& c) {
     c.field("referenceResolution", &C::referenceResolution, "reference pixels the layout is made for");
     c.field("matchWidthOrHeight", &C::matchWidthOrHeight, "0: scale with the width, 1: with the height");
+    c.field("expand", &C::expand, "true: the whole reference resolution fits in the window on any aspect ratio");
     c.field("sortOrder", &C::sortOrder, "higher canvases draw on top and get touches first");
   }
 

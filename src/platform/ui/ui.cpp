@@ -106,6 +106,12 @@ Vec2 Ui::windowSize() const {
   return {static_cast<float>(world_.options().screenWidth), static_cast<float>(world_.options().screenHeight)};
 }
 
+float Ui::screenDpi() const {
+  if (dpiOverride_ > 0) return dpiOverride_;
+  Graphics* g = graphics();
+  return g ? g->displayDpi() : 0;
+}
+
 PixelRect Ui::toWindow(const UiBox& box, float scale) const {
   float height = windowSize().y;
   return {box.min.x * scale, height - box.max.y * scale, (box.max.x - box.min.x) * scale,
@@ -131,32 +137,70 @@ bool Ui::hiddenByGamepad(const Object& o) const {
   return b && b->hideWithGamepad;
 }
 
-std::vector<Ui::Element> Ui::collect() const {
-  std::vector<Element> out;
-  Vec2 window = windowSize();
-  for (Canvas* c : sortedCanvases()) {
-    UiPlacement root{c->boxFor(window), {}};
-    collectTree(c->object(), root, c->scaleFor(window), out);
+Ui::LayoutInputs Ui::inputsOf(const Object& o, const UiRect* rect, const Image* image) {
+  const Transform& t = o.local();
+  LayoutInputs in{&o, t.position, t.rotation, t.scale, rect, {}, {}, {}, {}, {}, image, {}, {}};
+  if (in.rect) {
+    in.anchorMin = in.rect->anchorMin;
+    in.anchorMax = in.rect->anchorMax;
+    in.pivot = in.rect->pivot;
+    in.anchoredPosition = in.rect->anchoredPosition;
+    in.sizeDelta = in.rect->sizeDelta;
   }
-  return out;
+  if (in.image) {
+    in.animatedOffset = in.image->animatedOffset();
+    in.animatedScale = in.image->animatedScale();
+  }
+  return in;
 }
 
-void Ui::collectTree(const Object& o, const UiPlacement& at, float scale, std::vector<Element>& out) const {
+bool Ui::layoutHolds() const {
+  const Layout& l = layout_;
+  if (!l.valid || l.structure != world_.structureRevision() || l.gamepad != world_.input.gamepadInUse ||
+      !(l.window == windowSize()))
+    return false;
+  for (auto& [canvas, order] : l.canvases)
+    if (canvas->sortOrder != order) return false;
+  for (const LayoutInputs& in : l.inputs)
+    if (!(inputsOf(*in.object, in.rect, in.image) == in)) return false;
+  return true;
+}
+
+const std::vector<Ui::Element>& Ui::collect() const {
+  if (layoutHolds()) return layout_.elements;
+  Layout& l = layout_;
+  l.inputs.clear();
+  l.elements.clear();
+  l.canvases.clear();
+  l.structure = world_.structureRevision();
+  l.window = windowSize();
+  l.gamepad = world_.input.gamepadInUse;
+  for (Canvas* c : sortedCanvases()) {
+    l.canvases.push_back({c, c->sortOrder});
+    UiPlacement root{c->boxFor(l.window), {}};
+    collectTree(c->object(), root, c->scaleFor(l.window), l);
+  }
+  l.valid = true;
+  return l.elements;
+}
+
+void Ui::collectTree(const Object& o, const UiPlacement& at, float scale, Layout& out) const {
   if (hiddenByGamepad(o)) return;
   if (drawsSomething(o)) {
     Button* b = o.get<Button>();
-    out.push_back({const_cast<Object*>(&o), toWindow(at.canvasBox(), scale), at.mirrored(),
-                   scale * std::fabs(at.toCanvas.scale.y), b && b->running() ? b : nullptr});
+    out.elements.push_back({const_cast<Object*>(&o), toWindow(at.canvasBox(), scale), at.mirrored(),
+                            scale * std::fabs(at.toCanvas.scale.y), b && b->running() ? b : nullptr});
   }
   for (auto& child : o.children()) {
     // A canvas inside a canvas is laid out and drawn as a canvas of its own.
     if (!child->activeInHierarchy() || child->get<Canvas>()) continue;
+    out.inputs.push_back(inputsOf(*child, child->get<UiRect>(), child->get<Image>()));
     collectTree(*child, placeChild(at, *child), scale, out);
   }
 }
 
 Object* Ui::hitTest(Vec2 point) const {
-  auto elements = collect();
+  const auto& elements = collect();
   for (auto it = elements.rbegin(); it != elements.rend(); ++it)
     if (catchesTouches(*it->object) && it->window.contains(point)) return it->object;
   return nullptr;
@@ -270,7 +314,7 @@ void Ui::release(Object& o) {
 
 void Ui::draw(World&) {
   Graphics* g = graphics();
-  if (!g) return;
+  if (!g || canvases_.empty()) return;
   for (const Element& e : collect()) drawElement(*g, e);
 }
 

@@ -50,6 +50,10 @@ class Ui : public Subsystem {
 
   // --- where things are, in window pixels (origin top left, y down)
   Vec2 windowSize() const;
+  // Dots per inch of the screen, as SDL reports it for the window's display; 0 when
+  // unknown (headless, unless a test sets one).
+  float screenDpi() const;
+  void setScreenDpi(float dpi) { dpiOverride_ = dpi; }
   // The element's rectangle on the window; throws when the object is on no canvas.
   PixelRect screenRectOf(const Object& o) const;
   Vec2 centerOf(const Object& o) const;
@@ -90,11 +94,35 @@ class Ui : public Subsystem {
     uint64_t frame;  // fed once the frame after this one has read its input
   };
 
+  // What a laid-out element depends on beyond the scene's shape: kept with the element
+  // list, and compared each time the list is asked for.
+  struct LayoutInputs {
+    const Object* object;
+    Vec3 position, rotation, scale;
+    const UiRect* rect;
+    Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    const Image* image;
+    Vec2 animatedOffset, animatedScale;
+    bool operator==(const LayoutInputs&) const = default;
+  };
+  static LayoutInputs inputsOf(const Object& o, const UiRect* rect, const Image* image);
+  struct Layout {
+    bool valid = false;
+    uint64_t structure = 0;
+    Vec2 window;
+    bool gamepad = false;
+    std::vector<std::pair<const Canvas*, int>> canvases;  // with their sortOrder
+    std::vector<LayoutInputs> inputs;
+    std::vector<Element> elements;
+  };
+
   Graphics* graphics() const;
   std::vector<Canvas*> sortedCanvases() const;
-  // Every shown element in drawing order (topmost last).
-  std::vector<Element> collect() const;
-  void collectTree(const Object& o, const UiPlacement& at, float scale, std::vector<Element>& out) const;
+  // Every shown element in drawing order (topmost last); laid out again only when the
+  // scene's shape, the window, the gamepad state or an element's placement changed.
+  const std::vector<Element>& collect() const;
+  bool layoutHolds() const;
+  void collectTree(const Object& o, const UiPlacement& at, float scale, Layout& out) const;
   PixelRect toWindow(const UiBox& canvasBox, float scale) const;
   bool hiddenByGamepad(const Object& o) const;
   Button* buttonFor(Object& hit) const;
@@ -111,12 +139,14 @@ class Ui : public Subsystem {
 
   World& world_;
   mutable Graphics* graphics_ = nullptr;
+  mutable Layout layout_;
   std::vector<CanvasEntry> canvases_;
   uint64_t canvasOrder_ = 0;
   std::vector<Press> presses_;
   std::vector<DeferredRelease> deferred_;
   std::vector<std::pair<Ref<Object>, int64_t>> heldByScript_;
   int64_t nextVirtualPointer_ = 0;
+  float dpiOverride_ = 0;
 };
 
 }  // namespace eng

@@ -1,4 +1,5 @@
 #include "platform/registry.h"
+#include "platform/ui/touch_size.h"
 #include "platform/ui/ui.h"
 
 namespace eng {
@@ -9,6 +10,7 @@ void registerUiComponents(Registry& registry) {
   registry.add<Image>("Image");
   registry.add<Label>("Label");
   registry.add<Button>("Button");
+  registry.add<TouchSize>("TouchSize");
 }
 
 }  // namespace eng

@@ -160,11 +160,19 @@ void scatter(Args& args, Canvas& canvas, const Palette&, const ImageSource& imag
   int count = args.integer("count");
   Random random(static_cast<std::uint64_t>(args.intOption("seed", 1)));
   bool onGround = args.flag("ground");
+  // A piece cut by the picture's side comes in again at the other side, so pictures set
+  // side by side show it whole across the seam.
+  bool wrap = args.flag("wrap");
   Rect where = areaOrWhole(args, canvas);
+  int width = canvas.image.width;
   for (int i = 0; i < count; ++i) {
     Point at{where.x + random.below(where.w), where.y + random.below(where.h)};
     if (onGround) at.y = groundBelow(canvas.image, at.x, where.y);
     paste(canvas.image, piece, at, identityMap());
+    if (wrap) {
+      paste(canvas.image, piece, {at.x - width, at.y}, identityMap());
+      paste(canvas.image, piece, {at.x + width, at.y}, identityMap());
+    }
   }
 }
 

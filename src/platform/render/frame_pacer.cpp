@@ -1,0 +1,51 @@
+#include "platform/render/frame_pacer.h"
+
+#include <chrono>
+#include <thread>
+
+#include "platform/log.h"
+
+namespace eng {
+
+namespace {
+using Steady = std::chrono::steady_clock;
+}
+
+double SteadyClock::now() {
+  return std::chrono::duration<double>(Steady::now().time_since_epoch()).count();
+}
+
+void SteadyClock::sleepUntil(double seconds) {
+  auto at = Steady::time_point(std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(seconds)));
+  std::this_thread::sleep_until(at);
+}
+
+void FramePacer::watchVsync(double now) {
+  if (started_) closeRun_ = now - lastPresent_ < kTooCloseSeconds ? closeRun_ + 1 : 0;
+  if (closeRun_ >= kCloseRunBeforePacing) {
+    selfPaced_ = true;
+    deadline_ = now;
+    logLine("the display does not wait for vsync; pacing frames at 60 a second");
+  }
+}
+
+void FramePacer::presented() {
+  double now = clock_.now();
+  if (!selfPaced_) {
+    watchVsync(now);
+    lastPresent_ = now;
+    started_ = true;
+    return;
+  }
+  if (!started_) deadline_ = now;
+  started_ = true;
+  deadline_ += kFrameSeconds;
+  if (now >= deadline_) {
+    deadline_ = now;  // late: the next frame starts at once, and the rate from there
+  } else {
+    clock_.sleepUntil(deadline_);
+  }
+  lastPresent_ = now;
+}
+
+}  // namespace eng
