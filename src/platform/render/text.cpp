@@ -80,7 +80,7 @@ _TTF_Font* Fonts::font(const TextStyle& style) {
   }
   TTF_Font*& f = style.bold ? bold : regular;
   if (!f) {
-    std::string file = root + "/" + (style.bold ? kBoldFont : kRegularFont);
+    std::string file = Resources(root).filePath(style.bold ? kBoldFont : kRegularFont, "");
     f = TTF_OpenFont(file.c_str(), pixelSizeOf(style));
     if (!f) throw DataError(file, 0, std::string("cannot open the font: ") + TTF_GetError());
   }
