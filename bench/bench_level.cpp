@@ -50,18 +50,25 @@ class Level9 {
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
   }
-  // One enemy of every kind, side by side across the screen round the Hero, dropped onto
-  // the level's floor. The Hero ignores his contacts, so that no arrow ends the run with
-  // the level starting again.
-  void addEveryKind() {
+  // One enemy of every kind, side by side across the screen, dropped onto the level's floor.
+  // The Hero ignores his contacts, so that no arrow ends the run with the level starting
+  // again.
+  // Returns how many kinds were placed (those whose templates exist).
+  int addEveryKind() {
     const auto& kinds = EnemyKinds();
     eng::Object* hero = world->find("Player");
     if (auto* player = hero ? hero->get<PlayerController>() : nullptr) player->IsCollisionEnabled = false;
-    float middle = hero ? hero->position().x : 0;
+    eng::Object* camera = world->find("Main Camera");
+    float middle = camera ? camera->position().x : 0;
     float spacing = 16.0f / float(kinds.size());
+    int placed = 0;
     for (size_t i = 0; i < kinds.size(); ++i)
-      world->instantiate(kinds[i].templatePath(), {middle - 8 + spacing * (float(i) + 0.5f), 1, 0});
+      if (world->resources().exists(kinds[i].templatePath(), ".json")) {
+        world->instantiate(kinds[i].templatePath(), {middle - 8 + spacing * (float(i) + 0.5f), 1, 0});
+        ++placed;
+      }
     for (int i = 0; i < int(1 / kStep); ++i) world->frame(kStep);
+    return placed;
   }
   // Bubbles expire or leave; keep twenty afloat over the level's floor.
   void topUpBubbles() {
@@ -103,8 +110,9 @@ BENCHMARK(BM_Level9Frame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 // The same level with one enemy of every kind added on screen, shooting and rising.
 void BM_Level9EveryKindFrame(benchmark::State& state) {
   Level9 level;
-  level.addEveryKind();
+  int kinds = level.addEveryKind();
   RunFrames(state, level);
+  state.counters["kinds"] = kinds;
 }
 BENCHMARK(BM_Level9EveryKindFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
