@@ -228,6 +228,7 @@ void Ui::input(World&) {
     if (e.phase == PointerPhase::Up) pointerUp(e);
   }
   feedDeferredReleases();
+  focus_.input(*this, world_);
 }
 
 void Ui::pointerDown(const PointerEvent& e) {
@@ -315,7 +316,10 @@ void Ui::release(Object& o) {
 void Ui::draw(World&) {
   Graphics* g = graphics();
   if (!g || canvases_.empty()) return;
-  for (const Element& e : collect()) drawElement(*g, e);
+  for (const Element& e : collect()) {
+    drawElement(*g, e);
+    focus_.drawFrameIfFocused(*g, world_, *e.object, e.window, e.scale);
+  }
 }
 
 void Ui::drawElement(Graphics& g, const Element& e) {
