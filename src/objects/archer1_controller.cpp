@@ -11,9 +11,7 @@ constexpr eng::Vec2 kSpawn{0.5f, -0.13f};  // x towards the side it faces
 
 void Archer1Controller::onPhysicsStep() {
   if (!EnableShooting || !enemy_throw::CountDown(AttackInterval, world().time.fixedDeltaTime)) return;
-  if (eng::Animator* animator = am.get()) animator->setTrigger("Attacking");
-  invoke("ShootArrow", kWindUp);
-  AttackInterval = enemy_throw::kAttackReset;
+  enemy_throw::WindUp(*this, "ShootArrow", kWindUp, AttackInterval);
 }
 
 void Archer1Controller::ShootArrow() {

@@ -20,10 +20,13 @@ void CoinNumWonController::onCreate() {
   startRoutine(DestroyObject(object().ref(), kLifetime));
 }
 
+// Where its maker put it, before anything rises this frame.
+void CoinNumWonController::onFirstFrame() { rise.start(object()); }
+
 void CoinNumWonController::onFrame() { ListenMovement(); }
 
 eng::Routine CoinNumWonController::DestroyObject(eng::Ref<eng::Object> gameoObject, float delay) {
   return destroyAfter(gameoObject, delay);
 }
 
-void CoinNumWonController::ListenMovement() { rise(object(), kRiseSpeed); }
+void CoinNumWonController::ListenMovement() { rise.step(object(), kRiseSpeed); }

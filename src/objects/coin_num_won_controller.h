@@ -2,6 +2,7 @@
 // when the pop-up is made), rising slowly for one second.
 #pragma once
 
+#include "objects/won_pop_up.h"
 #include "platform/component.h"
 #include "platform/handle.h"
 #include "platform/registry.h"
@@ -22,5 +23,9 @@ class CoinNumWonController : public eng::Component {
 
  protected:
   void onCreate() override;
+  void onFirstFrame() override;
   void onFrame() override;
+
+ private:
+  Rise rise;
 };

@@ -13,10 +13,13 @@ void CoinWonController::onCreate() {
   startRoutine(DestroyObject(object().ref(), kLifetime));
 }
 
+// Where its maker put it, before anything rises this frame.
+void CoinWonController::onFirstFrame() { rise.start(object()); }
+
 void CoinWonController::onFrame() { ListenMovement(); }
 
 eng::Routine CoinWonController::DestroyObject(eng::Ref<eng::Object> gameoObject, float delay) {
   return destroyAfter(gameoObject, delay);
 }
 
-void CoinWonController::ListenMovement() { rise(object(), kRiseSpeed); }
+void CoinWonController::ListenMovement() { rise.step(object(), kRiseSpeed); }

@@ -2,6 +2,7 @@
 // gone 0.3 s later.
 #pragma once
 
+#include "objects/won_pop_up.h"
 #include "platform/component.h"
 #include "platform/handle.h"
 #include "platform/registry.h"
@@ -19,5 +20,9 @@ class CoinWonController : public eng::Component {
 
  protected:
   void onCreate() override;
+  void onFirstFrame() override;
   void onFrame() override;
+
+ private:
+  Rise rise;
 };

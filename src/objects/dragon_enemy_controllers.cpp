@@ -21,11 +21,8 @@ void DragonEnemyController::onStart() { StartingPoint = object().position(); }
 
 void DragonEnemyController::onPhysicsStep() {
   float step = world().time.fixedDeltaTime;
-  if (EnableShooting && enemy_throw::CountDown(AttackInterval, step)) {
-    if (eng::Animator* animator = am.get()) animator->setTrigger("Attacking");
-    invoke("Shoot", kWindUp);
-    AttackInterval = enemy_throw::kAttackReset;
-  }
+  if (EnableShooting && enemy_throw::CountDown(AttackInterval, step))
+    enemy_throw::WindUp(*this, "Shoot", kWindUp, AttackInterval);
   if (EnableMoveTowardsStartingPoint) MoveTowardsStartingPoint();
 }
 
@@ -56,4 +53,9 @@ void Dragon2EnemyController::Shoot() {
       fire->Force = force;
     }
   }
+}
+
+void SendDragonBack(eng::Object* enemyRoot) {
+  eng::Object* enemy = enemyRoot ? enemyRoot->find("Enemy") : nullptr;
+  if (auto* dragon = enemy ? enemy->get<DragonEnemyController>() : nullptr) dragon->EnableMoveTowardsStartingPoint = true;
 }

@@ -18,10 +18,12 @@ void HandOverWhenAtRest(eng::Component& rotating, eng::Body* rb) {
   if (auto* parent = root ? root->get<EnemyParentController>() : nullptr) parent->SetDeadActive();
 }
 
+eng::Vec2 EnemyRotatingController::launchImpulse() { return kLaunch * world().randomRange(kLaunchMin, kLaunchMax); }
+
 void EnemyRotatingController::onFirstFrame() {
   rb = object().get<eng::Body>();
-  float k = world().randomRange(kLaunchMin, kLaunchMax);
-  if (rb) rb->addImpulse(kLaunch * k);
+  eng::Vec2 impulse = launchImpulse();
+  if (rb) rb->addImpulse(impulse);
 }
 
 void EnemyRotatingController::onFrame() { HandOverWhenAtRest(*this, rb.get()); }

@@ -14,6 +14,8 @@ class EnemyRotatingController : public eng::Component {
  protected:
   void onFirstFrame() override;
   void onFrame() override;
+  // The one launch: (2, 5) times k, k a random real number from 0.8 to 1.4.
+  virtual eng::Vec2 launchImpulse();
 
  private:
   eng::Ref<eng::Body> rb;

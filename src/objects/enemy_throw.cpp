@@ -4,6 +4,12 @@
 
 namespace enemy_throw {
 
+void WindUp(IEnemyController& thrower, const char* op, float windUp, float& interval) {
+  if (eng::Animator* animator = thrower.am.get()) animator->setTrigger("Attacking");
+  thrower.invoke(op, windUp);
+  interval = kAttackReset;
+}
+
 eng::Object* Throw(IEnemyController& thrower, std::string_view templatePath, eng::Vec2 offset) {
   eng::Object& self = thrower.object();
   if (!self.activeInHierarchy()) return nullptr;

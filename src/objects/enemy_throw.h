@@ -21,6 +21,10 @@ inline bool CountDown(float& interval, float seconds) {
   return interval <= 0;
 }
 
+// The wind-up of a throw on a timer: the attack animation starts, the throwing operation
+// `op` is called by name `windUp` seconds later, and the countdown starts again.
+void WindUp(IEnemyController& thrower, const char* op, float windUp, float& interval);
+
 // -1 when the body moves left, +1 otherwise (standing included, and without a body).
 inline float SideOfVelocity(const eng::Body* body) { return body && body->velocity().x < 0 ? -1.0f : 1.0f; }
 

@@ -1,5 +1,6 @@
 // The top part of a big bubble, the surface the Hero lands on: it follows the bubble's
-// body, which must be the second child (index 1) of the bubble root.
+// body, which must be the second child (index 1) of the bubble root. Its collider rides on
+// the body's physics body, so the physics moves it with the bubble.
 #pragma once
 
 #include "platform/component.h"
@@ -16,6 +17,6 @@ class IBubbleTopController : public eng::Component {
   }
 
  protected:
+  void onCreate() override;
   void onFirstFrame() override;
-  void onFrame() override;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "objects/bubble_area.h"
 #include "platform/world.h"
 
 namespace {
@@ -12,6 +13,7 @@ constexpr const char* kBubbleLayer = "BigBubble";
 void IBubbleTriggerController::takeBody() {
   eng::Object* parent = object().parent();
   goBody = parent ? parent->find(kBodyName) : nullptr;
+  rideOnBody(object(), goBody.get());
 }
 
 // A bubble shown during the physics steps (an enemy trapped) can hear of triggers in a
@@ -20,10 +22,6 @@ void IBubbleTriggerController::takeBody() {
 void IBubbleTriggerController::onCreate() { takeBody(); }
 
 void IBubbleTriggerController::onFirstFrame() { takeBody(); }
-
-void IBubbleTriggerController::onFrame() {
-  if (eng::Object* body = goBody.get()) object().setPosition(body->position());
-}
 
 bool IBubbleTriggerController::isBubbleBody(const eng::Contact& contact) const {
   return contact.other && contact.otherLayer == world().layers().index(kBubbleLayer);

@@ -1,5 +1,6 @@
 // The trigger area round a bubble's body: it keeps the list of the other bubbles' bodies
-// that touch it, which is the bubble's connection list for chain popping.
+// that touch it, which is the bubble's connection list for chain popping. Its collider
+// rides on the body's physics body, so the physics moves it with the bubble.
 #pragma once
 
 #include <memory>
@@ -28,7 +29,6 @@ class IBubbleTriggerController : public eng::Component {
  protected:
   void onCreate() override;
   void onFirstFrame() override;
-  void onFrame() override;
   void onTriggerEnter(const eng::Contact& contact) override;
   void onTriggerExit(const eng::Contact& contact) override;
 

@@ -18,6 +18,7 @@ void MessageController::onFirstFrame() {
     tm->size = worldTextSize(kFontSize);
   }
   startRoutine(DestroyObject(object().ref(), kLifetime));
+  rise.start(object());
 }
 
 void MessageController::onFrame() { ListenMovement(); }
@@ -26,4 +27,4 @@ eng::Routine MessageController::DestroyObject(eng::Ref<eng::Object> gameoObject,
   return destroyAfter(gameoObject, delay);
 }
 
-void MessageController::ListenMovement() { rise(object(), kRiseSpeed); }
+void MessageController::ListenMovement() { rise.step(object(), kRiseSpeed); }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "objects/won_pop_up.h"
 #include "platform/component.h"
 #include "platform/handle.h"
 #include "platform/registry.h"
@@ -26,4 +27,7 @@ class MessageController : public eng::Component {
  protected:
   void onFirstFrame() override;
   void onFrame() override;
+
+ private:
+  Rise rise;
 };

@@ -4,9 +4,7 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 struct RewardCount {
@@ -42,8 +40,3 @@ std::string RollRewardItem(Reward& reward, const DrawInt& draw);
 std::string RollItem(std::vector<Item>& items, const DrawInt& draw);
 // The whole roll of a defeat: the count, then each drop in turn.
 std::vector<std::string> RollRewards(Reward& reward, const DrawInt& draw);
-
-// The table of an enemy kind ("Zombie1", ...); nullopt for a kind without one.
-std::optional<Reward> RewardTableFor(std::string_view kind);
-// The 21 kinds that have a table.
-const std::vector<std::string>& RewardKinds();

@@ -8,8 +8,10 @@ eng::Routine destroyAfter(eng::Ref<eng::Object> object, float delay) {
   if (object) object->destroy();
 }
 
-void rise(eng::Object& object, float speed) {
-  eng::Vec3 p = object.position();
-  p.y += speed * object.world().time.deltaTime;
-  object.setPosition(p);
+void Rise::start(const eng::Object& object) { at_ = object.position(); }
+
+void Rise::step(eng::Object& object, float speed) {
+  if (!at_) start(object);
+  at_->y += speed * object.world().time.deltaTime;
+  object.setPosition(*at_);
 }

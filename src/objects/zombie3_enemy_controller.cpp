@@ -11,9 +11,7 @@ constexpr eng::Vec2 kSpawn{0.5f, -0.13f};
 
 void Zombie3EnemyController::onPhysicsStep() {
   if (!EnableShooting || !enemy_throw::CountDown(AttackInterval, world().time.fixedDeltaTime)) return;
-  if (eng::Animator* animator = am.get()) animator->setTrigger("Attacking");
-  invoke("ShootRock", kWindUp);
-  AttackInterval = enemy_throw::kAttackReset;
+  enemy_throw::WindUp(*this, "ShootRock", kWindUp, AttackInterval);
 }
 
 void Zombie3EnemyController::ShootRock() {

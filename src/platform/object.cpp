@@ -206,7 +206,7 @@ void Object::attach(std::unique_ptr<Component> c) {
   Component& ref = *c;
   ref.object_ = this;
   ref.type_ = &typeid(ref);
-  ref.info_ = world_->classInfoFor(ref);
+  if (!ref.info_) ref.info_ = world_->classInfoFor(ref);
   components_.push_back(std::move(c));
   world_->registerComponent(ref);
   if (inScene_ && activeInHierarchy_) world_->startComponent(ref);

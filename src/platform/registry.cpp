@@ -4,6 +4,8 @@
 
 namespace eng {
 
+void ClassInfoBase::stamp(Component& c) const { c.info_ = this; }
+
 const FieldInfo* ClassInfoBase::field(std::string_view n) const {
   // Later entries win, so a derived class can redeclare a base field.
   for (auto it = fields_.rbegin(); it != fields_.rend(); ++it)

@@ -53,6 +53,7 @@ class ClassInfoBase {
   explicit ClassInfoBase(std::string name) : name_(std::move(name)) {}
   virtual ~ClassInfoBase() = default;
   const std::string& name() const { return name_; }
+  // A new component of the class, knowing the name it was made under.
   virtual std::unique_ptr<Component> make() const = 0;
   const FieldInfo* field(std::string_view n) const;
   const OpInfo* op(std::string_view n) const;
@@ -64,13 +65,19 @@ class ClassInfoBase {
   std::string name_;
   std::vector<FieldInfo> fields_;
   std::vector<OpInfo> ops_;
+  void stamp(Component& c) const;
 };
 
 template <class T>
 class ClassInfo : public ClassInfoBase {
  public:
-  using ClassInfoBase::ClassInfoBase;
-  std::unique_ptr<Component> make() const override { return std::make_unique<T>(); }
+  using Maker = std::function<std::unique_ptr<T>()>;
+  ClassInfo(std::string name, Maker maker) : ClassInfoBase(std::move(name)), maker_(std::move(maker)) {}
+  std::unique_ptr<Component> make() const override {
+    std::unique_ptr<T> c = maker_ ? maker_() : std::make_unique<T>();
+    stamp(*c);
+    return c;
+  }
 
   template <class V, class Owner>
   ClassInfo& field(std::string n, V Owner::*member, std::string description = {}) {
@@ -98,15 +105,25 @@ class ClassInfo : public ClassInfoBase {
                     true});
     return *this;
   }
+
+ private:
+  Maker maker_;
 };
 
 class Registry {
  public:
   template <class T>
   void add(std::string name) {
-    auto info = std::make_unique<ClassInfo<T>>(name);
+    add<T>(std::move(name), {});
+  }
+  // One class behind several names written in data, each made by its own maker (which
+  // can hand the new component what its name stands for). A component of the class made
+  // in code takes the first name it was registered under.
+  template <class T>
+  void add(std::string name, typename ClassInfo<T>::Maker maker) {
+    auto info = std::make_unique<ClassInfo<T>>(name, std::move(maker));
     T::describe(*info);
-    byType_[std::type_index(typeid(T))] = info.get();
+    byType_.emplace(std::type_index(typeid(T)), info.get());
     classes_[std::move(name)] = std::move(info);
   }
   const ClassInfoBase* find(std::string_view name) const;

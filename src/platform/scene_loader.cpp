@@ -18,11 +18,39 @@ using Pointer = json::json_pointer;
 
 const std::set<std::string, std::less<>> kObjectKeys = {"name", "tag", "layer", "active", "position",
                                                         "rotation", "scale", "components", "children", "about"};
-const std::set<std::string, std::less<>> kInstanceKeys = {"template", "name", "tag", "layer", "active",
-                                                          "position", "rotation", "scale", "components",
-                                                          "children", "set", "about"};
-const std::set<std::string, std::less<>> kPatchKeys = {"name", "tag", "layer", "active", "position",
-                                                       "rotation", "scale", "components", "about"};
+const std::set<std::string, std::less<>> kInstanceKeys = {"template", "name",       "tag",      "layer",
+                                                          "active",   "position",   "rotation", "scale",
+                                                          "remove",   "components", "children", "set",
+                                                          "about"};
+const std::set<std::string, std::less<>> kPatchKeys = {"name",  "tag",        "layer",    "active",
+                                                       "position", "rotation", "scale",    "remove",
+                                                       "components", "children", "about"};
+const std::set<std::string, std::less<>> kDerivedKeys = {"base",   "name",     "tag",        "layer",    "active",
+                                                         "position", "rotation", "scale",    "remove",
+                                                         "components", "children", "set", "about"};
+
+// Marks a template as being built until the guard ends, so a template that reaches
+// itself again (through "template" or "base") is named as a cycle.
+class ChainGuard {
+ public:
+  ChainGuard(std::vector<std::string>& chain, std::string path) : chain_(chain) { chain_.push_back(std::move(path)); }
+  ~ChainGuard() { chain_.pop_back(); }
+  ChainGuard(const ChainGuard&) = delete;
+  ChainGuard& operator=(const ChainGuard&) = delete;
+
+ private:
+  std::vector<std::string>& chain_;
+};
+
+std::string describeCycle(const std::vector<std::string>& chain, const std::string& again) {
+  std::string out;
+  bool in = false;
+  for (auto& p : chain) {
+    in = in || p == again;
+    if (in) out += p + " -> ";
+  }
+  return out + again;
+}
 
 std::string sceneResource(std::string_view name) { return "scenes/" + std::string(name); }
 
@@ -164,17 +192,16 @@ Object& SceneLoader::instantiate(std::string_view templatePath, Vec3 position, V
   Resources& res = world_.resources();
   std::string path(templatePath);
   if (!res.exists(path, ".json")) throw DataError(res.filePath(path, ".json"), 0, "there is no object template '" + path + "'");
-  const JsonDocument& doc = res.json(path);
   std::unique_ptr<Object> o;
   Object* saved = base_;
   try {
-    o = buildObject(doc, Pointer(""), nullptr, false, 0);
+    o = buildTemplate(path, nullptr, Pointer(""), 0);
   } catch (...) {
     base_ = saved;
     throw;
   }
   base_ = saved;
-  if (!doc.root.contains("name")) o->setName(path.substr(path.find_last_of('/') + 1));
+  if (!res.json(path).root.contains("name")) o->setName(path.substr(path.find_last_of('/') + 1));
   o->setName(o->name() + "(Clone)");
   o->setLocalPosition(position);
   o->setLocalRotation(rotation);
@@ -205,15 +232,7 @@ std::unique_ptr<Object> SceneLoader::buildObject(const JsonDocument& doc, const 
   if (!sceneLevel && !parent) base_ = o.get();  // a template's root: its links are relative to it
   applyCommon(*o, doc, where);
   applyComponents(*o, doc, where, false);
-  if (j.contains("children")) {
-    const json& ch = j["children"];
-    if (!ch.is_array()) doc.fail(where / "children", "children must be an array of objects");
-    for (size_t i = 0; i < ch.size(); ++i) {
-      Pointer cw = where / "children" / i;
-      o->children_.push_back(ch[i].contains("template") ? buildInstance(doc, cw, o.get(), depth)
-                                                         : buildObject(doc, cw, o.get(), sceneLevel, depth));
-    }
-  }
+  appendChildren(*o, doc, where, sceneLevel, depth);
   base_ = savedBase;
   return o;
 }
@@ -221,45 +240,113 @@ std::unique_ptr<Object> SceneLoader::buildObject(const JsonDocument& doc, const 
 std::unique_ptr<Object> SceneLoader::buildInstance(const JsonDocument& doc, const Pointer& where, Object* parent,
                                                    int depth) {
   checkKeys(doc, where, kInstanceKeys, "a template instance");
-  if (depth >= kMaxTemplateDepth) doc.fail(where, "templates nest too deeply (a template that contains itself?)");
-  const json& j = doc.root[where];
+  if (depth >= kMaxTemplateDepth) doc.fail(where, "templates nest too deeply");
   std::string path = readValue<std::string>(doc, where / "template");
-  Resources& res = world_.resources();
-  const JsonDocument* tdoc = nullptr;
-  try {
-    if (!res.exists(path, ".json")) doc.fail(where / "template", "there is no object template '" + path + "'");
-    tdoc = &res.json(path);
-  } catch (const DataError& e) {
-    if (e.file == doc.file) throw;
-    doc.fail(where / "template", e.what());
-  }
   Object* savedBase = base_;
   base_ = nullptr;
-  auto o = buildObject(*tdoc, Pointer(""), nullptr, false, depth + 1);
+  auto o = buildTemplate(path, &doc, where / "template", depth + 1);
   o->parent_ = parent;
   o->parentChanged();
   // The instance's own values: links in them are relative to the file that has them.
   base_ = savedBase;
   applyCommon(*o, doc, where);
+  removeComponents(*o, doc, where);
   applyComponents(*o, doc, where, true);
-  if (j.contains("children")) {
-    const json& ch = j["children"];
-    if (!ch.is_array()) doc.fail(where / "children", "children must be an array of objects");
-    for (size_t i = 0; i < ch.size(); ++i) {
-      Pointer cw = where / "children" / i;
-      o->children_.push_back(ch[i].contains("template") ? buildInstance(doc, cw, o.get(), depth + 1)
-                                                         : buildObject(doc, cw, o.get(), base_ == nullptr, depth + 1));
+  appendChildren(*o, doc, where, base_ == nullptr, depth + 1);
+  applySet(*o, doc, where, path, depth);
+  return o;
+}
+
+const JsonDocument& SceneLoader::templateDocument(const std::string& path, const JsonDocument* from,
+                                                  const Pointer& where) {
+  Resources& res = world_.resources();
+  try {
+    if (!res.exists(path, ".json")) {
+      if (!from) throw DataError(res.filePath(path, ".json"), 0, "there is no object template '" + path + "'");
+      from->fail(where, "there is no object template '" + path + "'");
     }
+    return res.json(path);
+  } catch (const DataError& e) {
+    if (!from || e.file == from->file) throw;
+    from->fail(where, e.what());
   }
-  if (j.contains("set")) {
-    if (!j["set"].is_object()) doc.fail(where / "set", "set must map child paths to changes");
-    for (auto& [childPath, patch] : j["set"].items()) {
-      Object* target = childPath.empty() || childPath == "." ? o.get() : o->find(childPath);
-      if (!target) doc.fail(where / "set" / childPath, "the template '" + path + "' has no child '" + childPath + "'");
-      applyPatch(*target, doc, where / "set" / childPath);
-    }
+}
+
+std::unique_ptr<Object> SceneLoader::buildTemplate(const std::string& path, const JsonDocument* from,
+                                                   const Pointer& where, int depth) {
+  const JsonDocument& doc = templateDocument(path, from, where);
+  if (std::find(chain_.begin(), chain_.end(), path) != chain_.end()) {
+    std::string cycle = "the templates form a cycle: " + describeCycle(chain_, path);
+    if (from) from->fail(where, cycle);
+    doc.fail(Pointer(""), cycle);
+  }
+  if (depth >= kMaxTemplateDepth) {
+    if (from) from->fail(where, "templates nest too deeply");
+    doc.fail(Pointer(""), "templates nest too deeply");
+  }
+  ChainGuard guard(chain_, path);
+  std::unique_ptr<Object> o;
+  if (doc.root.is_object() && doc.root.contains("base")) {
+    o = buildDerived(doc, depth);
+  } else {
+    o = buildObject(doc, Pointer(""), nullptr, false, depth);
   }
   return o;
+}
+
+std::unique_ptr<Object> SceneLoader::buildDerived(const JsonDocument& doc, int depth) {
+  checkKeys(doc, Pointer(""), kDerivedKeys, "a template based on another");
+  std::string basePath = readValue<std::string>(doc, Pointer("/base"));
+  auto o = buildTemplate(basePath, &doc, Pointer("/base"), depth + 1);
+  // The overrides are this file's own: their links are relative to the whole new root.
+  Object* savedBase = base_;
+  base_ = o.get();
+  applyCommon(*o, doc, Pointer(""));
+  removeComponents(*o, doc, Pointer(""));
+  applyComponents(*o, doc, Pointer(""), true);
+  appendChildren(*o, doc, Pointer(""), false, depth);
+  applySet(*o, doc, Pointer(""), basePath, depth);
+  base_ = savedBase;
+  return o;
+}
+
+void SceneLoader::appendChildren(Object& o, const JsonDocument& doc, const Pointer& where, bool sceneLevel, int depth) {
+  const json& j = doc.root[where];
+  if (!j.contains("children")) return;
+  const json& ch = j["children"];
+  if (!ch.is_array()) doc.fail(where / "children", "children must be an array of objects");
+  for (size_t i = 0; i < ch.size(); ++i) {
+    Pointer cw = where / "children" / i;
+    o.children_.push_back(ch[i].contains("template") ? buildInstance(doc, cw, &o, depth)
+                                                      : buildObject(doc, cw, &o, sceneLevel, depth));
+  }
+}
+
+void SceneLoader::applySet(Object& o, const JsonDocument& doc, const Pointer& where, const std::string& templatePath,
+                           int depth) {
+  const json& j = doc.root[where];
+  if (!j.contains("set")) return;
+  if (!j["set"].is_object()) doc.fail(where / "set", "set must map child paths to changes");
+  for (auto& [childPath, patch] : j["set"].items()) {
+    Object* target = childPath.empty() || childPath == "." ? &o : o.find(childPath);
+    if (!target)
+      doc.fail(where / "set" / childPath, "the template '" + templatePath + "' has no child '" + childPath + "'");
+    applyPatch(*target, doc, where / "set" / childPath, depth);
+  }
+}
+
+void SceneLoader::removeComponents(Object& o, const JsonDocument& doc, const Pointer& where) {
+  const json& j = doc.root[where];
+  if (!j.contains("remove")) return;
+  const json& list = j["remove"];
+  if (!list.is_array()) doc.fail(where / "remove", "remove must list component types");
+  for (size_t i = 0; i < list.size(); ++i) {
+    std::string type = readValue<std::string>(doc, where / "remove" / i);
+    Component* c = o.componentByType(type);
+    if (!c) doc.fail(where / "remove" / i, "'" + o.name() + "' has no component '" + type + "' to remove");
+    world_.discardUnstartedComponent(*c);
+    std::erase_if(o.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+  }
 }
 
 void SceneLoader::applyCommon(Object& o, const JsonDocument& doc, const Pointer& where) {
@@ -314,10 +401,12 @@ void SceneLoader::applyComponents(Object& o, const JsonDocument& doc, const Poin
   }
 }
 
-void SceneLoader::applyPatch(Object& o, const JsonDocument& doc, const Pointer& where) {
+void SceneLoader::applyPatch(Object& o, const JsonDocument& doc, const Pointer& where, int depth) {
   checkKeys(doc, where, kPatchKeys, "a change to a template's child");
   applyCommon(o, doc, where);
+  removeComponents(o, doc, where);
   applyComponents(o, doc, where, true);
+  appendChildren(o, doc, where, base_ == nullptr, depth + 1);
 }
 
 namespace {

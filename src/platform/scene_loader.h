@@ -10,7 +10,20 @@
 //   {"template": "Prefabs/Objects/Coin", "name": ..., "position": ..., "active": ...,
 //    "components": [...],             (fields of the template's root components, or new ones)
 //    "children": [...],               (extra children)
-//    "set": {"Child/Path": {"active": false, "components": [...], ...}}}
+//    "remove": ["Type", ...],          (root components taken away before "components")
+//    "set": {"Child/Path": {"active": false, "remove": [...], "components": [...],
+//                           "children": [...], ...}}}
+// A template may be based on another and hold only what differs:
+//   {"base": "Prefabs/Characters/Enemy", "name": "Zombie1",
+//    "components": [...], "remove": [...], "children": [...],
+//    "set": {"Enemy": {"components": [{"type": "BoxCollider", "size": [0.5, 0.86]}]}}}
+// The base's tree is built first, then these overrides apply exactly as an instance's do:
+// a listed component whose type the object already has gets the given fields, any other
+// is added; "remove" takes components away; "children" are added after the base's; "set"
+// changes the base's children by path. A base may itself have a base. An unknown base, a
+// base that leads back to itself (a cycle) and a "set" or "remove" of something the base
+// does not have are DataErrors naming the file and line. Links written in the overrides
+// are relative to the new template's root, like the base's own.
 // Links to objects are object paths: "/Name/Child" from the scene's roots, "." the object
 // that has the field, "./Child" its child, and any other path from the template's root
 // (in a template) or the scene's roots (in a scene).
@@ -58,9 +71,17 @@ class SceneLoader {
   std::unique_ptr<Object> buildObject(const JsonDocument& doc, const Pointer& where, Object* parent, bool sceneLevel,
                                       int depth);
   std::unique_ptr<Object> buildInstance(const JsonDocument& doc, const Pointer& where, Object* parent, int depth);
+  // A template's tree, its bases resolved; `from`/`where` name the reference for errors.
+  std::unique_ptr<Object> buildTemplate(const std::string& path, const JsonDocument* from, const Pointer& where,
+                                        int depth);
+  std::unique_ptr<Object> buildDerived(const JsonDocument& doc, int depth);
+  const JsonDocument& templateDocument(const std::string& path, const JsonDocument* from, const Pointer& where);
   void applyCommon(Object& o, const JsonDocument& doc, const Pointer& where);
   void applyComponents(Object& o, const JsonDocument& doc, const Pointer& where, bool mergeExisting);
-  void applyPatch(Object& o, const JsonDocument& doc, const Pointer& where);
+  void removeComponents(Object& o, const JsonDocument& doc, const Pointer& where);
+  void appendChildren(Object& o, const JsonDocument& doc, const Pointer& where, bool sceneLevel, int depth);
+  void applySet(Object& o, const JsonDocument& doc, const Pointer& where, const std::string& templatePath, int depth);
+  void applyPatch(Object& o, const JsonDocument& doc, const Pointer& where, int depth);
   void resolveLinks(const std::vector<Object*>& sceneRoots);
   void discard(std::vector<std::unique_ptr<Object>>& roots);
   void collectResources(const JsonDocument& doc, std::vector<std::string>& out, int depth);
@@ -69,6 +90,7 @@ class SceneLoader {
   std::vector<std::unique_ptr<LinkContext>> contexts_;
   LinkContext* links_ = nullptr;
   Object* base_ = nullptr;
+  std::vector<std::string> chain_;  // the templates being built, outermost first
 };
 
 }  // namespace eng

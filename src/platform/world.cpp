@@ -229,11 +229,13 @@ void World::stopComponent(Component& c) {
 
 void World::discardUnstarted(Object& o) {
   for (auto& ch : o.children_) discardUnstarted(*ch);
-  for (auto& c : o.components_) {
-    handles_.remove(c->handle_);
-    for (int l = 0; l < Component::kLists; ++l) listRemove(*c, Component::List(l));
-  }
+  for (auto& c : o.components_) discardUnstartedComponent(*c);
   handles_.remove(o.handle_);
+}
+
+void World::discardUnstartedComponent(Component& c) {
+  handles_.remove(c.handle_);
+  for (int l = 0; l < Component::kLists; ++l) listRemove(c, Component::List(l));
 }
 
 void World::layerChanged(Object& o) {

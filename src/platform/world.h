@@ -193,6 +193,8 @@ class World {
   void bringIntoScene(Object& root);
   // Removes the handles of a tree that never joined the scene (a load that failed).
   void discardUnstarted(Object& root);
+  // The same for one component that the loader takes off an object before it runs.
+  void discardUnstartedComponent(Component& c);
 
  private:
   struct DelayedCall {

@@ -10,11 +10,14 @@
 #include <sstream>
 
 #include "game_registry.h"
+#include "objects/chest_controller.h"
+#include "objects/fairy_controller.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/physics/collider.h"
 #include "platform/registry.h"
 #include "platform/render/sprite.h"
+#include "platform/render/world_text.h"
 #include "platform/scene_loader.h"
 #include "platform/tilemap/object_fields.h"
 #include "platform/world.h"
@@ -28,12 +31,15 @@ using json = nlohmann::json;
 // how far the feet may sink into it (the physics pushes them out).
 constexpr float kMaxDropToGround = 0.25f;
 constexpr float kMaxSinkIntoGround = 0.1f;
+constexpr float kMaxDropIntoHazard = 1.0f;
 // The floor of a level lies within this of the walls' lower ends.
 constexpr float kFloorDepth = 1.0f;
 // Ground the Hero needs beyond the right wall: the next level loads once he is 0.7 past
 // the screen's right edge, which is at most the wall's right edge.
 constexpr float kWalkOutGround = 1.5f;
 constexpr float kSampleStep = 0.25f;
+// How far below a bridge's planks its water may lie.
+constexpr float kBridgeDrop = 1.0f;
 constexpr float kEpsilon = 1e-3f;
 
 const char* const kRequiredObjects[] = {"Player", "SceneControl", "LevelSpliterLeft", "LevelSpliterRight",
@@ -77,6 +83,12 @@ class BuiltLevel {
       if (roots_[i].get() == &o) return int(i);
     return -1;
   }
+  std::vector<eng::Object*> withComponent(std::string_view type) const {
+    std::vector<eng::Object*> out;
+    for (eng::Object* o : all_)
+      if (o->componentByType(type)) out.push_back(o);
+    return out;
+  }
   std::vector<eng::Object*> tagged(std::string_view tag) const {
     std::vector<eng::Object*> out;
     for (eng::Object* o : all_)
@@ -115,6 +127,7 @@ class LevelChecks {
   LevelChecks(eng::World& world, const ComposedLevel& level, const BuiltLevel& built)
       : world_(world), level_(level), built_(built) {
     platforms_ = built.solidBoxes("Platform");
+    water_ = built.solidBoxes("Water");
     for (const char* layer : {"Platform", "Water", "Trap"})
       for (const eng::Rect& r : built.solidBoxes(layer)) solids_.push_back(r);
   }
@@ -126,6 +139,10 @@ class LevelChecks {
       hero();
       walkOut();
     }
+    signs();
+    chests();
+    fairies();
+    bridges();
     return std::move(faults_);
   }
 
@@ -146,10 +163,12 @@ class LevelChecks {
   // its feet, with nothing solid (water, traps) between.
   std::optional<std::string> groundFault(float x, float feet) const {
     std::optional<float> solid = topBelow(solids_, x, feet + kMaxSinkIntoGround);
+    std::optional<float> ground = topBelow(platforms_, x, feet + kMaxSinkIntoGround);
+    // Water stands a little below the banks: a figure there would drop into it.
+    if (solid && (!ground || *ground < *solid - kEpsilon) && feet - *solid <= kMaxDropIntoHazard)
+      return "water or a trap under " + Point(x, feet);
     if (!solid || feet - *solid > kMaxDropToGround)
       return "nothing to stand on within " + Number(kMaxDropToGround) + " below " + Point(x, feet);
-    std::optional<float> ground = topBelow(platforms_, x, feet + kMaxSinkIntoGround);
-    if (!ground || *ground < *solid - kEpsilon) return "water or a trap under " + Point(x, feet);
     for (const eng::Rect& r : solids_)
       if (covers(r, x) && r.bottom() < feet + kMaxSinkIntoGround && r.top() > feet + kMaxSinkIntoGround + kEpsilon)
         return "stuck in something solid at " + Point(x, feet);
@@ -228,13 +247,17 @@ class LevelChecks {
     for (eng::Object* e : found) enemy(*e);
   }
 
-  std::string aboutEnemy(const eng::Object& e) const {
-    // The composed object's "about" names the map object it came from.
-    int i = built_.rootIndex(e);
+  std::string aboutEnemy(const eng::Object& e) const { return about(e, "enemy"); }
+
+  // "the <kind> "<name>" (<map file>:<line> object <id>)": the composed object's "about"
+  // names the map object it came from.
+  std::string about(const eng::Object& o, const char* kind) const {
+    int i = built_.rootIndex(o);
     const json& objects = level_.scene["objects"];
+    std::string who = std::string("the ") + kind + " \"" + o.name() + "\"";
     if (i >= 0 && objects[size_t(i)].contains("about"))
-      return "the enemy \"" + e.name() + "\" (" + objects[size_t(i)]["about"].get<std::string>() + ")";
-    return "the enemy \"" + e.name() + "\" at " + Point(e.position().x, e.position().y);
+      return who + " (" + objects[size_t(i)]["about"].get<std::string>() + ")";
+    return who + " at " + Point(o.position().x, o.position().y);
   }
 
   void enemy(const eng::Object& e) {
@@ -291,6 +314,70 @@ class LevelChecks {
     }
   }
 
+  // --- props -------------------------------------------------------------------------
+
+  void signs() {
+    for (eng::Object* sign : built_.withComponent("SignController")) {
+      eng::Object* text = sign->find("Text");
+      auto* words = text ? text->get<eng::WorldText>() : nullptr;
+      if (!words || words->text.find_first_not_of(" \t\n") == std::string::npos)
+        fault(about(*sign, "sign") + " has no text to show (the property Text/WorldText.text)");
+    }
+  }
+
+  void chests() {
+    for (eng::Object* chest : built_.withComponent("ChestController")) {
+      auto& c = *chest->get<ChestController>();
+      if (ChestController::ItemTable(c.ItemsType).empty())
+        fault(about(*chest, "chest") + " has ItemsType " + std::to_string(c.ItemsType) +
+              ": a chest placed in a level throws from its own item table, 1 to 5");
+      if (c.NumberOfRewards < 1) fault(about(*chest, "chest") + " throws nothing: its NumberOfRewards is below 1");
+    }
+  }
+
+  // The fairy flies from where she is to her drop point and on to her last point; the
+  // potion falls at the drop point. Both lie inside the map.
+  void fairies() {
+    eng::Rect map{{level_.placement.topLeft.x + float(level_.map.width) / 2, level_.placement.topLeft.y - float(level_.map.height) / 2},
+                  {float(level_.map.width) / 2, float(level_.map.height) / 2}};
+    for (eng::Object* fairy : built_.withComponent("FairyController")) {
+      auto& f = *fairy->get<FairyController>();
+      if (!f.GivePotion) continue;
+      for (auto [point, name] : {std::pair{f.endPotition, "endPotition"}, std::pair{f.finalPotition, "finalPotition"}})
+        if (!map.contains(point.xy()))
+          fault(about(*fairy, "fairy") + ": her point " + name + " " + Point(point.x, point.y) +
+                " is outside the map (x " + Number(map.left()) + " to " + Number(map.right()) + ", y " +
+                Number(map.bottom()) + " to " + Number(map.top()) + ")");
+    }
+  }
+
+  // A bridge lies over water, each plank with water below it, and rests on a bank at
+  // each end at the height of its deck.
+  void bridges() {
+    for (eng::Object* bridge : built_.tagged("Bridge")) {
+      auto* deck = bridge->get<eng::BoxCollider>();
+      if (!deck) continue;
+      eng::Rect d = WorldBox(*deck);
+      for (auto& child : bridge->children()) {
+        auto* plank = child->get<eng::BoxCollider>();
+        if (child->tag() != "BridgeBlock" || !plank) continue;
+        eng::Rect p = WorldBox(*plank);
+        std::optional<float> water = topBelow(water_, p.center.x, p.bottom());
+        std::optional<float> ground = topBelow(platforms_, p.center.x, p.bottom());
+        if (!water || *water < p.bottom() - kBridgeDrop || (ground && *ground > *water)) {
+          fault(about(*bridge, "bridge") + " is not over water at x " + Number(p.center.x));
+          break;
+        }
+      }
+      for (auto [x, side] : {std::pair{d.left() - kSampleStep, "left"}, std::pair{d.right() + kSampleStep, "right"}}) {
+        std::optional<float> bank = topBelow(platforms_, x, d.top() + kEpsilon);
+        if (!bank || std::fabs(*bank - d.top()) > kEpsilon)
+          fault(about(*bridge, "bridge") + " has no bank at its " + side + " end at the height of its deck (y " +
+                Number(d.top()) + ")");
+      }
+    }
+  }
+
   eng::Vec3 field(const eng::Component& c, const char* name) const {
     const eng::FieldInfo* f = c.classInfo() ? c.classInfo()->field(name) : nullptr;
     if (!f) return {};
@@ -301,7 +388,7 @@ class LevelChecks {
   eng::World& world_;
   const ComposedLevel& level_;
   const BuiltLevel& built_;
-  std::vector<eng::Rect> platforms_, solids_;
+  std::vector<eng::Rect> platforms_, solids_, water_;
   eng::Rect left_, right_;
   std::vector<std::string> faults_;
 };

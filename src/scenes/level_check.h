@@ -8,7 +8,10 @@
 // ceiling, the ceiling spans them, a floor runs between them); the level table's number
 // of enemies, each a complete enemy parent object standing on ground between the walls;
 // the Hero's walk-in on ground from InitPosition, outside the left wall, to StartPosition
-// inside it; ground to walk out on beyond the right wall. Enemies that scripts or
+// inside it; ground to walk out on beyond the right wall; props that work: a sign with
+// its text, a chest with its own item table (1 to 5) and drops to throw, a fairy whose
+// drop point and last point lie inside the map, a bridge over water with a bank at each
+// end. Enemies that scripts or
 // summoners add at run time raise the level's count themselves, so the scene holds
 // exactly the table's number.
 //

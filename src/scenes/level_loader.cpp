@@ -1,5 +1,6 @@
 #include "scenes/level_loader.h"
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <set>
@@ -16,7 +17,16 @@ const char* const kSplitter = "Splitter";
 const char* const kDirectionChanger = "DirectionChanger";
 const char* const kMarker = "Marker";
 const char* const kPicture = "Picture";
-const std::set<std::string, std::less<>> kKinds = {kSplitter, kDirectionChanger, kMarker, kPicture};
+const char* const kBridge = "Bridge";
+const std::set<std::string, std::less<>> kKinds = {kSplitter, kDirectionChanger, kMarker, kPicture, kBridge};
+// The camera of the level template, which parallax backgrounds follow.
+const char* const kCamera = "/Main Camera";
+
+// A bridge's planks: one a cell, their tops on the rectangle's top; the deck the Hero
+// walks on is thinner than a plank's picture, so it stays clear of the water below.
+constexpr float kPlankHeight = 0.375f;
+constexpr float kDeckThickness = 0.1875f;
+constexpr int kPlankSortingOrder = 9;  // above the water (8)
 
 std::string MapResource(std::string_view sceneName) {
   return std::string(LevelMap::kMapFolder) + "/" + std::string(sceneName);
@@ -59,6 +69,7 @@ class Composer {
     for (const eng::TiledTileLayer& layer : map_.tileLayers) {
       json o = eng::tileLayerObject(map_, layer, level_.placement);
       o["about"] = where(layer.line) + " tile layer '" + layer.name + "'";
+      bringToLife(o, layer);
       add(std::move(o));
     }
     nameObjects();
@@ -90,6 +101,17 @@ class Composer {
     }
   }
 
+  // Water swallows falling bridge planks; a layer with the property "animation" plays
+  // that animator controller on its tiles (the water's rolling surface).
+  void bringToLife(json& o, const eng::TiledTileLayer& layer) const {
+    if (o.value("layer", "") == "Water") o["components"].push_back({{"type", "WaterController"}});
+    std::string animation = eng::propertyText(layer.properties, "animation", "", level_.mapFile, layer.line);
+    if (animation.empty()) return;
+    if (!world_.resources().exists(animation, ".json"))
+      fail(layer.line, "tile layer '" + layer.name + "': there is no animator controller '" + animation + "'");
+    o["components"].push_back({{"type", "Animator"}, {"controller", animation}});
+  }
+
   // The scene name of each map object, for properties that link to one.
   void nameObjects() {
     for (const eng::TiledObjectLayer& layer : map_.objectLayers)
@@ -119,23 +141,64 @@ class Composer {
   json kindFor(const eng::TiledObject& o) const {
     json at = Position(eng::objectCentre(o, level_.placement));
     if (!kKinds.count(o.type))
-      fail(o.line, label(o) + ": its type '" + o.type + "' is neither a template's path nor Splitter, DirectionChanger, Marker or Picture");
+      fail(o.line, label(o) + ": its type '" + o.type +
+                       "' is neither a template's path nor Splitter, DirectionChanger, Marker, Picture or Bridge");
     if (o.type == kMarker) {
       if (o.name.empty()) fail(o.line, label(o) + ": a Marker needs the name the game looks for");
       return {{"name", o.name}, {"position", at}};
     }
     if (o.type == kPicture) {
       if (!o.properties.count("picture")) fail(o.line, label(o) + ": a Picture needs the property 'picture'");
-      return {{"name", o.name.empty() ? kPicture : o.name}, {"position", at}, {"components", {{{"type", "Sprite"}}}}};
+      json components = {{{"type", "Sprite"}}};
+      // A background layer: the property sets the share of the camera's motion it follows.
+      if (o.properties.count("parallaxEffect")) components.push_back({{"type", "ParallaxController"}, {"cam", kCamera}});
+      return {{"name", o.name.empty() ? kPicture : o.name}, {"position", at}, {"components", components}};
     }
     eng::Vec2 size = eng::objectSize(o);
     if (o.point || size.x <= 0 || size.y <= 0) fail(o.line, label(o) + ": a " + o.type + " must be a rectangle");
+    if (o.type == kBridge) return bridgeFor(o, at, size);
     bool splitter = o.type == kSplitter;
     if (splitter && o.name.empty()) fail(o.line, label(o) + ": a Splitter needs its name (LevelSpliterLeft, ...)");
     return {{"name", o.name.empty() ? o.type : o.name},
             {"layer", splitter ? "LevelSplitter" : "DirectionChanger"},
             {"position", at},
             {"components", {Box(size, !splitter)}}};
+  }
+
+  // A bridge across the rectangle's width: the deck (tag "Bridge", the Hero's contact)
+  // and one plank a cell (tag "BridgeBlock", kinematic until something lets them fall),
+  // with a post at each end.
+  json bridgeFor(const eng::TiledObject& o, json at, eng::Vec2 size) const {
+    int planks = int(std::lround(size.x));
+    if (planks < 1 || std::fabs(size.x - float(planks)) > 1e-3f)
+      fail(o.line, label(o) + ": a Bridge is a whole number of cells wide, one plank a cell");
+    float top = at[1].get<float>() + size.y / 2;
+    json children = json::array();
+    for (int i = 0; i < planks; ++i) {
+      float x = float(i) - float(planks - 1) / 2;
+      children.push_back(
+          {{"name", "BridgeBlock" + std::to_string(i + 1)},
+           {"tag", "BridgeBlock"},
+           {"layer", "Platform"},
+           {"position", {x, -kPlankHeight / 2, 0}},
+           {"components",
+            {{{"type", "Sprite"}, {"picture", "Sprites/Objects/BridgeBlock"}, {"sortingOrder", kPlankSortingOrder}},
+             {{"type", "Body"}, {"bodyType", "kinematic"}},
+             {{"type", "BoxCollider"}, {"size", {1, kDeckThickness}}, {"offset", {0, (kPlankHeight - kDeckThickness) / 2}}}}}});
+    }
+    for (float side : {-1.0f, 1.0f})
+      children.push_back({{"name", side < 0 ? "PostLeft" : "PostRight"},
+                          {"position", {side * float(planks) / 2, 0.17f, 0}},
+                          {"components", {{{"type", "Sprite"}, {"picture", "Sprites/Objects/BridgePost"},
+                                           {"sortingOrder", kPlankSortingOrder}}}}});
+    json deck = Box({float(planks), kDeckThickness}, false);
+    deck["offset"] = {0, -kDeckThickness / 2};
+    return {{"name", o.name.empty() ? kBridge : o.name},
+            {"tag", "Bridge"},
+            {"layer", "Platform"},
+            {"position", {at[0], top, 0}},
+            {"components", {deck}},
+            {"children", std::move(children)}};
   }
 
   void setField(json& spec, const std::string& target, const eng::TiledProperty& property, int line, const std::string& what) {

@@ -22,7 +22,13 @@
 // - "Marker": an empty object at the point, named after it ("BubbleMagnet", "BubbleLimit",
 //   "EnemyBubbleMagnet", "EnemyBubbleLimit").
 // - "Picture": a Sprite at the centre ("ImgBackground" and decorations), its fields from
-//   the properties ("picture", "sortingOrder", ...).
+//   the properties ("picture", "sortingOrder", ...); with "parallaxEffect" a background
+//   layer in parallax with the level's camera (ParallaxController).
+// - "Bridge": a bridge across the rectangle's width with its deck on the rectangle's top,
+//   one plank a cell (tag "BridgeBlock"), the deck tagged "Bridge".
+// A tile layer on the physics layer "Water" swallows falling bridge planks
+// (WaterController); a tile layer with the text property "animation" plays that animator
+// controller on its tiles.
 // An object's custom properties set fields of the object made from it: "Field",
 // "Component.Field", or "Child/Path/Field" for a child ("Enemy/MoveSpeed"); a property of
 // type object links the field to the object made from that map object. Custom

@@ -80,44 +80,4 @@ TEST(EnemyBubbleRelease, AnExpiredEnemyBubbleTurnsRedThenReleasesItsEnemy) {
   EXPECT_FLOAT_EQ(bubble.TimeToLive(), kLife - s.world().time.deltaTime) << "trapped again: a fresh life";
 }
 
-std::string rows(const Reward& r) {
-  std::string out = r.Name + "|";
-  for (const RewardCount& c : r.NumberOfRewards) out += std::to_string(c.Count) + ":" + std::to_string(c.Min) + "-" + std::to_string(c.Max) + " ";
-  for (const Item& i : r.Items) out += i.Name + ":" + std::to_string(i.Min) + "-" + std::to_string(i.Max) + " ";
-  return out;
-}
-
-class EnemyTemplates : public ::testing::TestWithParam<const char*> {};
-
-// Each walker's template: the tree the enemy parent expects, the kind's own bubble table
-// and pictures, and its bubble ready to be trapped.
-TEST_P(EnemyTemplates, HoldTheKindsTreeTableAndPictures) {
-  std::string kind = GetParam();
-  BubbleScene s;
-  eng::Object& enemy = s.spawn("Prefabs/Characters/" + kind, {0, kStandingY, 0});
-  EXPECT_EQ(enemy.tag(), "EnemyParent");
-  eng::Object& bubble = *enemy.find("Bubble");
-  ASSERT_EQ(bubble.child(1), bubble.find("Body")) << "the top part finds the body as the second child";
-  for (const char* part : {"Top", "Body"}) EXPECT_EQ(bubble.find(part)->tag(), "EnemyBubble") << part;
-  EXPECT_EQ(s.world().layers().name(enemy.find("Enemy")->layer()), "Enemy");
-  EXPECT_EQ(s.world().layers().name(bubble.find("Body")->layer()), "BigBubble");
-  EXPECT_EQ(s.world().layers().name(bubble.find("Top")->layer()), "BigBubbleTop");
-
-  IBubbleController& table = *bubble.find("Body")->get<IBubbleController>();
-  std::optional<Reward> reward = table.GetReward();
-  ASSERT_TRUE(reward);
-  EXPECT_EQ(rows(*reward), rows(*RewardTableFor(kind)));
-
-  s.frames(2);
-  parentOf(enemy).SetBubbleActive();
-  s.frames(1);
-  EXPECT_EQ(table.bubbleSpritePath, "Sprites/Characters/" + kind + "/Bubbled_001") << "the instance's (Clone) is dropped";
-  EXPECT_EQ(table.redBubbleSpritePath, "Sprites/Characters/" + kind + "/BubbledRed_001");
-  EXPECT_EQ(bubble.find("Top")->position(), bubble.find("Body")->position());
-}
-
-INSTANTIATE_TEST_SUITE_P(Walkers, EnemyTemplates,
-                         ::testing::Values("Zombie1", "Zombie2", "Barbarian1", "Barbarian2", "Viking1", "Wolf2"),
-                         [](const auto& c) { return std::string(c.param); });
-
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "game/bubble_test_scene.h"
 #include "objects/chest_controller.h"
-#include "objects/reward.h"
+#include "objects/enemy_kinds.h"
 #include "platform/audio/sound_source.h"
 #include "platform/physics/body.h"
 #include "shared/background_music_controller.h"
@@ -170,35 +170,34 @@ TEST(EnemyTables, AChestTableMakesAChestWithOneBatch) {
   EXPECT_EQ(items.ItemsType, 0);
 }
 
-struct MusicCase {
-  const char* rotatingController;
-  BackgroundMusicController::Track track;
-};
-
-class KnockOutMusic : public ::testing::TestWithParam<MusicCase> {};
-
-TEST_P(KnockOutMusic, TheBossesStartTheirTuneWhenKnockedOut) {
-  BubbleScene s({instance("Prefabs/Objects/SoundControl", {0, 0}),
-                 enemyTree("Barbarian3", "Barbarian3BubbleController", GetParam().rotatingController, {0, kStandingY})});
-  s.frames(2);
-  parentOf(s.object("Barbarian3")).SetRotatingActive();
-  s.frames(1);
-  auto& music = *s.object("SoundControl").get<BackgroundMusicController>();
-  eng::SoundSource* tune = music.TrackSource(GetParam().track);
-  ASSERT_NE(tune, nullptr);
-  EXPECT_TRUE(tune->isPlaying());
-  EXPECT_GT(s.object("Barbarian3/Rotating").get<eng::Body>()->velocity().x, 0);
+// The kinds whose knock-out is their own: the bosses with their tunes.
+std::vector<const EnemyKind*> bosses() {
+  std::vector<const EnemyKind*> out;
+  for (const EnemyKind& k : EnemyKinds())
+    if (k.ownKnockOut()) out.push_back(&k);
+  return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, KnockOutMusic,
-                         ::testing::Values(MusicCase{"Barbarian3RotatingController", BackgroundMusicController::Win},
-                                           MusicCase{"Ogre1RotatingController", BackgroundMusicController::Win},
-                                           MusicCase{"Wizard2RotatingController", BackgroundMusicController::Win},
-                                           MusicCase{"Dragon2RotatingController", BackgroundMusicController::End}),
-                         [](const auto& c) {
-                           std::string n = c.param.rotatingController;
-                           return n.substr(0, n.find("Rotating"));
-                         });
+class BossKnockOut : public ::testing::TestWithParam<const EnemyKind*> {};
+
+TEST_P(BossKnockOut, TheBossesStartTheirTuneWhenKnockedOut) {
+  const EnemyKind& kind = *GetParam();
+  BubbleScene s({instance("Prefabs/Objects/SoundControl", {0, 0}),
+                 enemyTree(kind.name, kind.bubbleClass(), kind.rotatingClass(), {0, kStandingY})});
+  s.frames(2);
+  parentOf(s.object(kind.name)).SetRotatingActive();
+  s.frames(1);
+  auto& music = *s.object("SoundControl").get<BackgroundMusicController>();
+  ASSERT_NE(kind.music, KnockOutMusic::None);
+  eng::SoundSource* tune =
+      music.TrackSource(kind.music == KnockOutMusic::Win ? BackgroundMusicController::Win : BackgroundMusicController::End);
+  ASSERT_NE(tune, nullptr);
+  EXPECT_TRUE(tune->isPlaying());
+  EXPECT_GT(s.object(kind.name + "/Rotating").get<eng::Body>()->velocity().x, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BossKnockOut, ::testing::ValuesIn(bosses()),
+                         [](const auto& c) { return c.param->name; });
 
 TEST(KnockOutMusic, WithoutTheMusicObjectTheKnockOutIsTheSame) {
   BubbleScene s({enemyTree("Wizard2", "Wizard2BubbleController", "Wizard2RotatingController", {0, kStandingY})});

@@ -94,6 +94,25 @@ TEST_F(PopUpTest, TheCoinPopUpsShowTheAmountWonWhenTheyWereMade) {
   }
 }
 
+TEST_F(PopUpTest, TheCoinPopUpsPictureAndAmountRiseThroughTheWorldAtTheirOwnSpeeds) {
+  for (const char* path :
+       {"Prefabs/Objects/BronzeCoinWon", "Prefabs/Objects/SilverCoinWon", "Prefabs/Objects/GoldCoinWon"}) {
+    SCOPED_TRACE(path);
+    eng::Object& popUp = g.world.instantiate(path, {2, 3, 10});
+    eng::Ref<eng::Object> picture = &popUp.getInChildren<CoinWonController>()->object();
+    eng::Ref<eng::Object> amount = &popUp.getInChildren<CoinNumWonController>()->object();
+    float pictureFrom = picture->position().y, amountFrom = amount->position().y;
+    double start = g.world.time.time;
+    runFor(start, 0.25f);
+    ASSERT_TRUE(picture);
+    float t = float(g.world.time.time - start);
+    EXPECT_NEAR(picture->position().y - pictureFrom, 2 * t, 0.05f) << "2 units a second, whatever carries it";
+    EXPECT_NEAR(amount->position().y - amountFrom, 0.5f * t, 0.02f);
+    runFor(start, 1.05f);
+    EXPECT_FALSE(amount);
+  }
+}
+
 TEST_F(PopUpTest, AMessageShowsTheTextItsMakerSetsRightAfterMakingIt) {
   eng::Object& message = g.world.instantiate("Prefabs/Objects/Message", {0, 0, 10});
   message.getInChildren<MessageController>()->Text = "Speed Potion";

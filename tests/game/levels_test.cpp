@@ -78,6 +78,13 @@ TEST(Levels, TheCheckerNamesTheFaultOfABrokenMap) {
       {"no_walk_out", "no ground to walk out on beyond the right wall at x"},
       {"start_at_the_wall", "the Hero's StartPosition (-7.5, -1.28) is not inside the left wall"},
       {"unknown_map_property", "the level template has no object 'Heroine'"},
+      {"with_props", nullptr},
+      {"sign_without_text", "the sign \"Sign\" ("},
+      {"sign_without_text", "object 13 'Sign') has no text to show (the property Text/WorldText.text)"},
+      {"fairy_leg_outside", "her point endPotition (33.5, 1.47) is outside the map (x -11 to 28, y -5.03 to 5.97)"},
+      {"bridge_not_over_water", "the bridge \"Bridge\" ("},
+      {"bridge_not_over_water", "is not over water at x -3.5"},
+      {"chest_without_items", "has ItemsType 0: a chest placed in a level throws from its own item table, 1 to 5"},
   };
   for (const Case& c : cases) {
     FixtureAssets assets(c.map);

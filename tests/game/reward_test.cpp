@@ -4,7 +4,7 @@
 
 #include <deque>
 
-#include "objects/reward.h"
+#include "objects/enemy_kinds.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ struct ScriptedDraws {
 };
 
 TEST(Reward, EveryKindHasATableCoveringOneToHundred) {
-  ASSERT_EQ(RewardKinds().size(), 21u);
-  for (auto& kind : RewardKinds()) {
+  for (const EnemyKind& row : EnemyKinds()) {
+    const std::string& kind = row.name;
     auto t = RewardTableFor(kind);
     ASSERT_TRUE(t) << kind;
     for (int roll = 1; roll <= 100; ++roll) {

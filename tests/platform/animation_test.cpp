@@ -248,14 +248,56 @@ TEST_F(AnimationTest, OffsetAndScaleKeysMoveOnlyTheDrawing) {
   EXPECT_FLOAT_EQ(sr.bounds().extents.x, 0.25f);
 }
 
-TEST_F(AnimationTest, BadControllerDataNamesTheFileAndLine) {
-  struct Case {
-    const char* what;
-    const char* json;
-    int line;
-    const char* mentions;
+struct BadController {
+  const char* what;
+  const char* json;
+  int line;
+  const char* mentions;
+};
+
+// The controller "Animations/Bad" written as given is refused, naming its file and line.
+void expectRefused(const testing_support::TempAssets& assets, const BadController& c) {
+  SCOPED_TRACE(c.what);
+  assets.write("Animations/Bad.json", c.json);
+  eng::World w(eng::WorldOptions{.assetRoot = assets.root(), .headless = true}, std::make_unique<eng::Registry>());
+  eng::installRender(w);
+  try {
+    w.system<eng::Animations>()->library().controller("Animations/Bad");
+    FAIL() << "accepted";
+  } catch (const eng::DataError& e) {
+    EXPECT_NE(e.file.find("Animations/Bad.json"), std::string::npos) << e.what();
+    EXPECT_EQ(e.line, c.line) << e.what();
+    EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(AnimationTest, AControllerBasedOnAnotherReadsTheBasesClipsFromItsOwnFile) {
+  // The shared walker names its clips "#<Clip>"; each kind names the file they come from.
+  assets.write("Animations/Walker.json", R"({"parameters": {"PlayerWalking": "bool"}, "default": "Idle",
+    "states": {"Idle": {"clip": "#Idle"}, "Walk": {"clip": "#Walk"}},
+    "transitions": [{"from": "Idle", "to": "Walk", "when": {"PlayerWalking": true}}]})");
+  assets.write("Animations/HeroWalker.json", R"({"base": "Animations/Walker", "clips": "Animations/Hero",
+    "parameters": {"Attacking": "trigger"},
+    "states": {"Attack": {"clip": "#Attacking"}},
+    "transitions": [{"from": "Any", "to": "Attack", "trigger": "Attacking"}]})");
+  auto c = world->system<eng::Animations>()->library().controller("Animations/HeroWalker");
+  ASSERT_EQ(c->states.size(), 3u);
+  EXPECT_EQ(c->states[c->defaultState].name, "Idle") << "the base's default holds";
+  EXPECT_EQ(c->states[c->stateIndex("Walk")].clip->frames.front(), "Sprites/Hero/Walk_001");
+  EXPECT_EQ(c->states[c->stateIndex("Attack")].clip->name, "Attacking");
+  EXPECT_EQ(c->parameters.size(), 2u);
+  EXPECT_EQ(c->transitions.size(), 2u);
+
+  const BadController cases[] = {
+      {"unknown base", "{\n \"base\": \"Animations/Gone\"}", 2, "Animations/Gone"},
+      {"base of itself", "{\"clips\": \"Animations/Hero\",\n \"base\": \"Animations/Bad\"}", 2, "leads back"},
+      {"no clips file", "{\"default\": \"A\",\n \"states\": {\"A\": {\"clip\": \"#Idle\"}}}", 2, "\"clips\""},
   };
-  const Case cases[] = {
+  for (const BadController& k : cases) expectRefused(assets, k);
+}
+
+TEST_F(AnimationTest, BadControllerDataNamesTheFileAndLine) {
+  const BadController cases[] = {
       {"unknown key", "{\"default\": \"A\",\n \"states\": {\"A\": {}},\n \"loops\": 1}", 3, "loops"},
       {"unknown state", "{\"default\": \"A\", \"states\": {\"A\": {}},\n \"transitions\": [\n {\"from\": \"B\", \"to\": \"A\", \"atEnd\": true}]}",
        3, "'B'"},
@@ -267,20 +309,7 @@ TEST_F(AnimationTest, BadControllerDataNamesTheFileAndLine) {
        2, "Sprites/Hero/Nope"},
       {"no default", "{\"states\": {\"A\": {}}}", 1, "default"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    assets.write("Animations/Bad.json", c.json);
-    eng::World w(eng::WorldOptions{.assetRoot = assets.root(), .headless = true}, std::make_unique<eng::Registry>());
-    eng::installRender(w);
-    try {
-      w.system<eng::Animations>()->library().controller("Animations/Bad");
-      FAIL() << "accepted";
-    } catch (const eng::DataError& e) {
-      EXPECT_NE(e.file.find("Animations/Bad.json"), std::string::npos) << e.what();
-      EXPECT_EQ(e.line, c.line) << e.what();
-      EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
-    }
-  }
+  for (const BadController& c : cases) expectRefused(assets, c);
 }
 
 TEST_F(AnimationTest, AControllerNamedInASceneIsCheckedWhenTheSceneLoads) {

@@ -483,6 +483,48 @@ INSTANTIATE_TEST_SUITE_P(Removals, TriggerExitTest,
                                            Removal::DisableBody),
                          [](const auto& p) { return removalName(p.param); });
 
+// An area beside a floating body, riding on it: it goes where the body goes without a
+// shape of its own, hears moving bodies enter (not the fixed ground), its events stay its
+// own, and it waits shapeless while the body is hidden.
+TEST_F(PhysicsTest, AnAreaRidingOnABodyBesideItMovesWithItAndHearsOnlyMovingBodies) {
+  platform({0, -4}, {20, 1}, "Ground");
+  eng::Object& root = world->createObject("Bubble");
+  eng::Object& floater = make("Body", {0, -3}, [](eng::Object& o) {
+    auto& b = o.add<eng::Body>();
+    b.gravityScale = -0.2f;
+    b.freezeRotation = true;
+    o.add<eng::CircleCollider>().radius = 0.5f;
+    o.add<Recorder>();
+  }, &root);
+  eng::Object& area = make("Area", {0, 0}, [](eng::Object& o) {
+    auto& c = o.add<eng::CircleCollider>();
+    c.radius = 1.5f;
+    c.isTrigger = true;
+    o.add<Recorder>();
+  }, &root);
+  collider(area).rideOn(floater);
+  box("Faller", {1.2f, 1});
+  frames(60);
+
+  EXPECT_GT(floater.position().y, -3.0f) << "it rises";
+  EXPECT_EQ(area.position().xy(), floater.position().xy()) << "the area stands where the body is";
+  b2AABB shape = bounds(collider(area));
+  EXPECT_NEAR((shape.lowerBound.y + shape.upperBound.y) / 2, floater.position().y, 1e-4f);
+  EXPECT_EQ(physics->bodyCount(), 3u) << "ground, the floater and the faller: no body of the area's own";
+  const Recorder& areaLog = *area.get<Recorder>();
+  ASSERT_NE(areaLog.first("enter"), nullptr);
+  EXPECT_EQ(areaLog.first("enter")->other, "Faller");
+  for (auto& e : areaLog.log) EXPECT_NE(e.other, "Ground") << "the ground was inside it from the start";
+  for (auto& e : floater.get<Recorder>()->log) EXPECT_NE(e.kind, "enter") << "the body does not hear its area";
+
+  root.setActive(false);
+  frames(1);
+  root.setActive(true);
+  frames(2);
+  EXPECT_NEAR((bounds(collider(area)).lowerBound.y + bounds(collider(area)).upperBound.y) / 2,
+              floater.position().y, 1e-4f) << "back on the body when it runs again";
+}
+
 TEST_F(PhysicsTest, ABodyHiddenAndShownAgainRejoinsWithItsColliders) {
   platform({0, 0}, {10, 1});
   eng::Object& b = box("Box", {0, 3});

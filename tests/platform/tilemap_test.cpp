@@ -327,7 +327,10 @@ TEST_F(TilemapTest, PropertiesBecomeFieldsOfObjectsTheirChildrenAndTemplates) {
   writePng(assets, "Sprites/Test/dot", 4, 4, {{255, 255, 255, 255}});
   assets.write("Prefabs/Walker.json", R"({"name": "Walker", "components": [{"type": "Body"}],
       "children": [{"name": "Feet", "components": [{"type": "BoxCollider", "size": [1, 1]}]}]})");
+  assets.write("Prefabs/Runner.json", R"({"base": "Prefabs/Walker", "name": "Runner",
+      "set": {"Feet": {"remove": ["BoxCollider"], "components": [{"type": "CircleCollider"}]}}})");
   auto w = tileWorld(assets.root());
+  const json based = {{"template", "Prefabs/Runner"}};
   const json plain = {{"name", "Sign"}, {"components", {{{"type", "Sprite"}}}},
                       {"children", {{{"template", "Prefabs/Walker"}, {"name", "Inner"}}}}};
   const json instance = {{"template", "Prefabs/Walker"}};
@@ -346,6 +349,8 @@ TEST_F(TilemapTest, PropertiesBecomeFieldsOfObjectsTheirChildrenAndTemplates) {
       {"a template's child, numbers from text", instance, "Feet/size", "0.5, 0.25", "/set/Feet/components/0/size", {0.5, 0.25}},
       {"a named component", instance, "Feet/BoxCollider.offset", "[0, -0.3]", "/set/Feet/components/0/offset", {0, -0.3}},
       {"an instance inside a plain object", plain, "Inner/Feet/friction", 0, "/children/0/set/Feet/components/0/friction", 0},
+      {"a template based on another, as it changed it", based, "Feet/radius", 0.3, "/set/Feet/components/0/type",
+       "CircleCollider"},
   };
   for (const Case& c : cases) {
     json o = c.object;
@@ -358,6 +363,7 @@ TEST_F(TilemapTest, PropertiesBecomeFieldsOfObjectsTheirChildrenAndTemplates) {
       {"a value of the wrong kind", instance, "gravityScale", "high", "Body.gravityScale: expected a number", nullptr},
       {"a component it does not have", instance, "Feet/CircleCollider.radius", 1, "has no component CircleCollider", nullptr},
       {"a missing picture", plain, "picture", "Sprites/Test/none", "there is no picture 'Sprites/Test/none'", nullptr},
+      {"a component its base removed", based, "Feet/size", "1, 1", "no component of 'Feet' has a field 'size'", nullptr},
   };
   for (const Case& c : faults) {
     json o = c.object;

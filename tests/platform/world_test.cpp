@@ -83,6 +83,13 @@ class WorldTest : public ::testing::Test {
     reg->add<Recorder>("Recorder");
     reg->add<Waiter>("Waiter");
     reg->add<Linker>("Linker");
+    // One class behind two names, each made knowing what its name stands for.
+    for (const char* name : {"RedRecorder", "BlueRecorder"})
+      reg->add<Recorder>(name, [name] {
+        auto r = std::make_unique<Recorder>();
+        r->label = name;
+        return r;
+      });
     world = std::make_unique<eng::World>(eng::WorldOptions{.assetRoot = assets.root()}, std::move(reg));
   }
   void TearDown() override {
@@ -361,6 +368,122 @@ TEST_F(SceneTest, LinksResolveInsideTemplatesAndFromTheScene) {
   EXPECT_EQ(l->recorder->label, "patched");
   EXPECT_EQ(&l->recorder->object(), p1->find("Inner"));
 }
+
+TEST_F(SceneTest, ATemplateBasedOnAnotherHoldsOnlyWhatDiffers) {
+  assets.write("Prefabs/Objects/Root.json", R"({
+    "name": "Root", "tag": "EnemyParent",
+    "components": [{"type": "Recorder", "label": "root"}, {"type": "Linker", "target": "Inner"}],
+    "children": [{"name": "Inner", "components": [{"type": "Recorder", "label": "in"}],
+                  "children": [{"name": "Deep", "active": false}]}]
+  })");
+  assets.write("Prefabs/Objects/Middle.json", R"({
+    "base": "Prefabs/Objects/Root", "name": "Middle",
+    "components": [{"type": "Recorder", "label": "middle"}],
+    "set": {"Inner/Deep": {"active": true, "components": [{"type": "Recorder", "label": "deep"}]}}
+  })");
+  assets.write("Prefabs/Objects/Leaf.json", R"({
+    "base": "Prefabs/Objects/Middle",
+    "remove": ["Linker"],
+    "children": [{"name": "Extra", "components": [{"type": "Linker", "target": "Inner/Deep", "recorder": "Inner"}]}],
+    "set": {"Inner": {"remove": ["Recorder"], "components": [{"type": "BlueRecorder"}],
+                      "children": [{"name": "Added"}]}}
+  })");
+  auto& leaf = world->instantiate("Prefabs/Objects/Leaf", {1, 0, 0});
+  EXPECT_EQ(leaf.name(), "Leaf(Clone)") << "a base's name gives way to the file's own";
+  EXPECT_EQ(leaf.tag(), "EnemyParent");
+  EXPECT_EQ(leaf.get<Recorder>()->label, "middle") << "the nearer override wins";
+  EXPECT_EQ(leaf.get<Linker>(), nullptr) << "removed";
+  eng::Object* inner = leaf.find("Inner");
+  ASSERT_NE(inner, nullptr);
+  ASSERT_NE(inner->get<Recorder>(), nullptr);
+  EXPECT_EQ(inner->get<Recorder>()->typeName(), "BlueRecorder");
+  EXPECT_EQ(inner->get<Recorder>()->label, "BlueRecorder");
+  EXPECT_NE(leaf.find("Inner/Added"), nullptr);
+  EXPECT_TRUE(leaf.find("Inner/Deep")->activeSelf());
+  auto* extra = leaf.find("Extra")->get<Linker>();
+  EXPECT_EQ(extra->target.get(), leaf.find("Inner/Deep")) << "links in the overrides start at the new root";
+  EXPECT_EQ(extra->recorder.get(), inner->get<Recorder>());
+
+  auto& middle = world->instantiate("Prefabs/Objects/Middle", {0, 0, 0});
+  EXPECT_EQ(middle.get<Linker>()->target.get(), middle.find("Inner")) << "the base's own links still resolve";
+  EXPECT_EQ(middle.find("Inner")->get<Recorder>()->label, "in") << "the base is not changed by what is based on it";
+
+  assets.write("scenes/Based.json", R"({"objects": [
+    {"template": "Prefabs/Objects/Middle", "name": "M", "set": {"Inner": {"components": [{"type": "Recorder", "label": "scene"}]}}}
+  ]})");
+  world->loadScene("Based");
+  EXPECT_EQ(world->find("M")->find("Inner")->get<Recorder>()->label, "scene");
+  EXPECT_EQ(world->find("M")->find("Inner/Deep")->get<Recorder>()->label, "deep");
+}
+
+TEST_F(SceneTest, OneClassRegisteredUnderTwoNamesKeepsEachName) {
+  assets.write("Prefabs/Objects/Two.json", R"({"components": [{"type": "RedRecorder"}],
+    "children": [{"name": "B", "components": [{"type": "BlueRecorder"}]}]})");
+  assets.write("scenes/Two.json", R"({"objects": [{"template": "Prefabs/Objects/Two", "name": "T",
+    "components": [{"type": "RedRecorder", "label": "set by the scene"}]}]})");
+  world->loadScene("Two");
+  eng::Object& t = *world->find("T");
+  EXPECT_EQ(t.components().size(), 1u) << "the scene's values merged into the template's RedRecorder";
+  EXPECT_EQ(t.get<Recorder>()->typeName(), "RedRecorder");
+  EXPECT_EQ(t.get<Recorder>()->label, "set by the scene");
+  EXPECT_EQ(t.find("B")->get<Recorder>()->label, "BlueRecorder");
+}
+
+struct BadTemplate {
+  const char* name;
+  std::vector<std::pair<const char*, const char*>> files;  // the first is instantiated
+  const char* expect;
+  const char* file;  // the file named by the error
+  int line;
+};
+
+class TemplateBaseErrorTest : public WorldTest, public ::testing::WithParamInterface<BadTemplate> {};
+
+TEST_P(TemplateBaseErrorTest, IsRefusedNamingFileLineAndReason) {
+  const BadTemplate& b = GetParam();
+  for (auto& [path, text] : b.files) assets.write(std::string(path) + ".json", text);
+  assets.write("Prefabs/Objects/Base.json", R"({"name": "Base", "children": [{"name": "Inner"}]})");
+  try {
+    world->instantiate(b.files.front().first, {0, 0, 0});
+    FAIL() << "expected a DataError";
+  } catch (const eng::DataError& e) {
+    EXPECT_NE(std::string(e.what()).find(b.expect), std::string::npos) << e.what();
+    EXPECT_NE(e.file.find(b.file), std::string::npos) << e.what();
+    EXPECT_EQ(e.line, b.line) << e.what();
+  }
+  EXPECT_TRUE(world->roots().empty()) << "nothing of a refused template is left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TemplateBaseErrorTest,
+    ::testing::Values(
+        BadTemplate{"UnknownBase", {{"Prefabs/Objects/A", "{\n \"base\": \"Prefabs/Objects/Gone\"}"}},
+                    "no object template 'Prefabs/Objects/Gone'", "Prefabs/Objects/A.json", 2},
+        BadTemplate{"BaseOfItself", {{"Prefabs/Objects/A", "{\n\n \"base\": \"Prefabs/Objects/A\"}"}},
+                    "cycle: Prefabs/Objects/A -> Prefabs/Objects/A", "Prefabs/Objects/A.json", 3},
+        BadTemplate{"CycleOfTwo",
+                    {{"Prefabs/Objects/A", "{\"base\": \"Prefabs/Objects/B\"}"},
+                     {"Prefabs/Objects/B", "{\n \"base\": \"Prefabs/Objects/A\"}"}},
+                    "Prefabs/Objects/A -> Prefabs/Objects/B -> Prefabs/Objects/A", "Prefabs/Objects/B.json", 2},
+        BadTemplate{"CycleThroughAChild",
+                    {{"Prefabs/Objects/A", "{\"base\": \"Prefabs/Objects/B\"}"},
+                     {"Prefabs/Objects/B", "{\"children\": [\n {\"template\": \"Prefabs/Objects/A\"}]}"}},
+                    "cycle", "Prefabs/Objects/B.json", 2},
+        BadTemplate{"SetOfAMissingChild",
+                    {{"Prefabs/Objects/A",
+                      "{\"base\": \"Prefabs/Objects/Base\", \"set\": {\n \"Outer\": {\"active\": false}}}"}},
+                    "the template 'Prefabs/Objects/Base' has no child 'Outer'", "Prefabs/Objects/A.json", 2},
+        BadTemplate{"RemoveOfAMissingComponent",
+                    {{"Prefabs/Objects/A", "{\"base\": \"Prefabs/Objects/Base\",\n \"remove\": [\n \"Linker\"]}"}},
+                    "no component 'Linker' to remove", "Prefabs/Objects/A.json", 3},
+        BadTemplate{"UnknownKeyInADerivedTemplate",
+                    {{"Prefabs/Objects/A", "{\"base\": \"Prefabs/Objects/Base\",\n \"chidlren\": []}"}},
+                    "unknown key 'chidlren'", "Prefabs/Objects/A.json", 2},
+        BadTemplate{"BadFieldInTheBase",
+                    {{"Prefabs/Objects/A", "{\"base\": \"Prefabs/Objects/C\"}"},
+                     {"Prefabs/Objects/C", "{\"components\": [\n{\"type\": \"Recorder\", \"label\": 3}]}"}},
+                    "expected a text", "Prefabs/Objects/C.json", 2}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(SceneTest, KeptObjectSurvivesASceneLoadAndSceneLoadedIsNotified) {
   assets.write("scenes/One.json", R"({"objects": [{"name": "Keeper"}, {"name": "Local"}]})");

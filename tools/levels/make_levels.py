@@ -20,6 +20,17 @@ and a direction changer at both ends of every stretch of ground an enemy can wal
      an enemy standing on the ground below; lower case walks left, upper case right
   @  the enemy-bubble magnet     *  the bubble magnet (at the cell's centre)
 
+Props are listed beside a drawing, by the cells of the drawing (column, row), counted
+from 0 at its top left:
+  sign=(column, row, text)        a sign standing in that cell, on the ground below
+  chests=[(column, row, ItemsType, NumberOfRewards, RewardsMultiply)]
+  bridges=[(row, first, last)]    planks over the water of that row, columns first to last,
+                                  from bank to bank
+  fairy=dict(at=..., drop=..., away=...)  a fairy carrying a potion from `at` to `drop`
+                                  (she lets it fall there) and off to `away`, all inside the map
+A sign without text, a bridge not over water from bank to bank and a fairy's leg outside
+the map stop the script with the level and what is wrong.
+
 The Hero walks in on row 8 (the top of the ground is at y -2.034854, where he stands when
 placed at his start position); rows 8 to 10 are the ground he starts on. Each level's "limit" is the height at which enemy bubbles stop rising (the
 EnemyBubbleLimit marker), low enough in the first levels for the Hero to reach them.
@@ -39,23 +50,33 @@ MAP_LEFT_X = -11.0  # world x of the map's left edge (the game's LevelMap::kMapL
 MAP_TOP_Y = -2.034854 + 8  # world y of the map's top edge: the Hero's ground plus eight rows
 CEILING_BOTTOM = 5.0  # world y: the top of the 10-unit view with the camera at its base height 0
 WORLD = 1
-# The world's background in three layers, each repeated side by side from the left wall
-# on: the sky (the level picture "ImgBackground" is its first copy; bubbles stop rising
-# near its top, which is a little above the view's top), and the mountains and hills,
-# standing lower so that their ridges show above the ground.
+# The world's background in three layers, each one picture whose left edge starts at the
+# left wall and which repeats itself side by side as the camera goes (ParallaxController):
+# the sky (the level picture "ImgBackground"; bubbles stop rising near its top, which is a
+# little above the view's top), and the mountains and hills, standing lower so that their
+# ridges show above the ground. Each world's layers follow their own share of the camera's
+# motion: the farther, the more (1 would stand still on the screen).
 BACKGROUND_SIZE = (640, 360)
-BACKGROUND_LAYERS = [  # picture, name of the first copy, others' name, drawing order, world y of its top
-    ("Sprites/Backgrounds/World%d/sky" % WORLD, "ImgBackground", "Sky", -100, 5.625),
-    ("Sprites/Backgrounds/World%d/far" % WORLD, "Mountains1", "Mountains", -90, 8.75),
-    ("Sprites/Backgrounds/World%d/mid" % WORLD, "Hills1", "Hills", -80, 8.75),
+BACKGROUND_LAYERS = [  # picture, object name, drawing order, world y of its top
+    ("sky", "ImgBackground", -100, 5.625),
+    ("far", "Mountains", -90, 8.75),
+    ("mid", "Hills", -80, 8.75),
 ]
+PARALLAX = {  # world: share of the camera's motion for the sky, far and mid layers
+    1: (0.9, 0.7, 0.45),   # meadow: light clouds drift slowly, the hills close by
+    2: (0.92, 0.65, 0.4),  # autumn forest: the dusk sky nearly still, dense woods near
+    3: (0.9, 0.75, 0.5),   # snowy mountains: tall peaks far off
+    4: (0.95, 0.7, 0.4),   # the castle at night: the stars hang still
+}
 TILESET_IMAGE = "../Sprites/Tiles/World%d/tileset.png" % WORLD
 # The tileset's sixteen pieces by their open sides (top, bottom, left, right).
 TILE_SIDES = ["C", "T", "TL", "TR", "TLR", "L", "R", "LR", "B", "BL", "BR", "BLR", "TB", "TBL", "TBR", "TBLR"]
 PROPS_FIRST_GID = 17
 WATER_SURFACE, WATER_DEEP, SPIKES = 0, 1, 2
-PROPS = [("../Sprites/Objects/Water/surface_001.png", 32, 32), ("../Sprites/Objects/Water/deep.png", 32, 32),
+PROPS = [("../Sprites/Objects/Water/surface_001.png", 32, 24), ("../Sprites/Objects/Water/deep.png", 32, 32),
          ("../Sprites/Objects/Trap.png", 32, 16)]
+WATER_ANIMATION = "Animations/Controllers/Water"  # the surface rolls
+PROP_FEET = 0.27  # a chest's and a sign's feet below their object's position
 ENEMIES = {"z": "Zombie1", "y": "Zombie2", "b": "Barbarian1", "c": "Barbarian2", "v": "Viking1", "w": "Wolf2"}
 ENEMY_SPEED = 1.5  # the walkers' own speed; upper case letters walk right at it
 ENEMY_FEET = 0.75  # an ordinary figure's feet below its object's position
@@ -69,7 +90,8 @@ JUMP_UP = 2
 ENEMY_COUNTS = {1: 1, 2: 2, 3: 1, 4: 4, 5: 6, 6: 7, 7: 7, 8: 5, 9: 15}
 
 LEVELS = {
-    # Level 1: a short walk on flat ground to one zombie.
+    # Level 1: a short walk on flat ground to one zombie; a sign at the start tells the
+    # controls, a chest waits beyond the zombie.
     1: dict(limit=0.5, drawing="""
 ..................................
 ..................................
@@ -82,8 +104,12 @@ LEVELS = {
 ##################################
 ##################################
 ##################################
-"""),
-    # Level 2: a mound in the middle, a zombie on it and one beyond it.
+""",
+        sign=(1, 7, "A and D walk, Space jumps, E fires a bubble (or use the buttons on the screen). "
+                "Trap the zombie in a bubble, then touch the bubble to pop it!"),
+        chests=[(28, 7, 1, 4, 0)]),
+    # Level 2: a mound in the middle, a zombie on it and one beyond it; a fairy brings a
+    # rapid-fire potion.
     2: dict(limit=0.5, drawing="""
 ......................................
 ......................................
@@ -96,8 +122,9 @@ LEVELS = {
 ######################################
 ######################################
 ######################################
-"""),
-    # Level 3: steps up to a long platform where a barbarian walks.
+""",
+        fairy=dict(at=(37, 1), drop=(8, 3), away=(-3, 0))),
+    # Level 3: steps up to a long platform where a barbarian walks, a chest at its end.
     3: dict(limit=0.5, drawing="""
 ........................................
 ........................................
@@ -110,8 +137,10 @@ LEVELS = {
 ########################################
 ########################################
 ########################################
-"""),
-    # Level 4: a pool under a platform; a zombie above it, enemies on both shores.
+""",
+        chests=[(25, 4, 2, 5, 0)]),
+    # Level 4: a pool under a platform, a bridge over it; a zombie above it, enemies on
+    # both shores.
     4: dict(limit=0.5, drawing="""
 ............................................
 ............................................
@@ -124,7 +153,8 @@ LEVELS = {
 #####################~~~####################
 #####################~~~####################
 ############################################
-"""),
+""",
+        bridges=[(8, 21, 23)]),
     # Level 5: a block, two floating platforms rising to a high one over a strip of
     # spikes, six enemies.
     5: dict(limit=0.5, drawing="""
@@ -184,14 +214,16 @@ LEVELS = {
 ################################################
 """),
     # Level 9: fifteen enemies on the ground, two platforms and a high one; the
-    # enemy-bubble magnet between them gathers the bubbles where one touch pops them all.
+    # enemy-bubble magnet in the open beside the high platform's end gathers the bubbles
+    # from the high platform, from under it and from the right platform, where one touch
+    # pops them all (a magnet under the high platform would hold its bubbles on its top).
     9: dict(limit=1.2, drawing="""
 ......................................................
 ......................................................
 ............................c..v...b..................
-...........................###########................
+...........................###########@...............
 ............z...y...c...##................y..w..Z.....
-..........#############.........@.......############..
+..........#############.................############..
 .......##.............................................
 .....####.....z.....V.....^^....w......b....z......y..
 ##############################################~~~#####
@@ -202,7 +234,7 @@ LEVELS = {
 
 
 class Level:
-    def __init__(self, number, drawing, limit):
+    def __init__(self, number, drawing, limit, sign=None, chests=(), bridges=(), fairy=None):
         rows = [r for r in drawing.strip("\n").split("\n")]
         if len(rows) != ROWS:
             raise SystemExit("Level%d: %d rows, a drawing has %d" % (number, len(rows), ROWS))
@@ -212,6 +244,7 @@ class Level:
                 raise SystemExit("Level%d: row %d is %d cells wide, the first %d" % (number, i, len(r), width))
         self.number = number
         self.limit = limit
+        self.sign, self.chests, self.bridges, self.fairy = sign, list(chests), list(bridges), fairy
         self.inner = width
         self.first_inner = OUTSIDE_LEFT + 1
         self.width = OUTSIDE_LEFT + 1 + width + 1 + OUTSIDE_RIGHT
@@ -238,15 +271,46 @@ class Level:
         return TILE_SIDES.index(sides or "C")
 
     def layers(self):
-        ground, water, traps = [], [], []
+        ground, surface, deep, traps = [], [], [], []
         for r in range(ROWS):
             for c in range(self.width):
                 ch = self.grid[r][c]
                 ground.append(self.ground_piece(c, r) + 1 if ch == "#" else 0)
-                deep = self.at(c, r - 1) == "~"
-                water.append(PROPS_FIRST_GID + (WATER_DEEP if deep else WATER_SURFACE) if ch == "~" else 0)
+                below_water = self.at(c, r - 1) == "~"
+                surface.append(PROPS_FIRST_GID + WATER_SURFACE if ch == "~" and not below_water else 0)
+                deep.append(PROPS_FIRST_GID + WATER_DEEP if ch == "~" and below_water else 0)
                 traps.append(PROPS_FIRST_GID + SPIKES if ch == "^" else 0)
-        return ground, water, traps
+        return ground, surface, deep, traps
+
+    def cell(self, column, row):
+        """The grid's character at a cell given in drawing coordinates."""
+        return self.at(self.first_inner + column, row)
+
+    def check_props(self):
+        """A sign has text; a bridge lies on water from bank to bank; a fairy stays inside
+        the map; props stand on ground."""
+        def stop(what):
+            raise SystemExit("Level%d: %s" % (self.number, what))
+        for what, prop in [("sign", self.sign)] + [("chest", c) for c in self.chests]:
+            if prop is None:
+                continue
+            column, row = prop[0], prop[1]
+            if self.cell(column, row) != "." or self.cell(column, row + 1) != "#":
+                stop("the %s at column %d, row %d does not stand on ground" % (what, column, row))
+        if self.sign is not None and not self.sign[2].strip():
+            stop("the sign at column %d, row %d has no text" % self.sign[:2])
+        for row, first, last in self.bridges:
+            for column in range(first, last + 1):
+                if self.cell(column, row) != "~":
+                    stop("the bridge on row %d, columns %d to %d, is not over water at column %d" % (row, first, last, column))
+            for bank in (first - 1, last + 1):
+                if self.cell(bank, row) != "#":
+                    stop("the bridge on row %d, columns %d to %d, has no bank at column %d" % (row, first, last, bank))
+        if self.fairy:
+            for leg, (column, row) in sorted(self.fairy.items()):
+                inside = -self.first_inner <= column < self.width - self.first_inner and 0 <= row < ROWS
+                if not inside:
+                    stop("the fairy's point '%s' (column %d, row %d) is outside the map" % (leg, column, row))
 
     def walkways(self):
         """Stretches of ground an enemy walks on inside the level: (row above, first, last)."""
@@ -293,7 +357,7 @@ class MapWriter:
     def __init__(self, level):
         self.level = level
         self.next_id = 1
-        self.objects = {"Level": [], "DirectionChangers": [], "Enemies": []}
+        self.objects = {"Level": [], "DirectionChangers": [], "Enemies": [], "Props": []}
 
     def obj(self, layer, name, kind, x, y, w=0, h=0, point=False, props=None):
         o = {"id": self.next_id, "name": name, "type": kind, "x": x, "y": y, "width": w, "height": h,
@@ -318,15 +382,12 @@ class MapWriter:
         self.obj("Level", "LevelSpliterRight", "Splitter", right_wall * CELL, top, CELL, height)
         self.obj("Level", "LevelSpliterTop", "Splitter", left_wall * CELL, top, (right_wall - left_wall + 1) * CELL, CELL)
         bw, bh = BACKGROUND_SIZE
-        for picture, first, others, order, top in BACKGROUND_LAYERS:
-            x, n = left_wall * CELL, 1
-            while x < lv.width * CELL:
-                y = round((MAP_TOP_Y - top) * CELL, 3)
-                self.obj("Level", first if n == 1 else "%s%d" % (others, n), "Picture", x, y, bw, bh, props=[
-                    {"name": "picture", "type": "string", "value": picture},
-                    {"name": "sortingOrder", "type": "int", "value": order}])
-                x += bw
-                n += 1
+        for (picture, name, order, top), share in zip(BACKGROUND_LAYERS, PARALLAX[WORLD]):
+            y = round((MAP_TOP_Y - top) * CELL, 3)
+            self.obj("Level", name, "Picture", left_wall * CELL, y, bw, bh, props=[
+                {"name": "picture", "type": "string", "value": "Sprites/Backgrounds/World%d/%s" % (WORLD, picture)},
+                {"name": "sortingOrder", "type": "int", "value": order},
+                {"name": "parallaxEffect", "type": "float", "value": share}])
         if lv.limit is not None:
             mid = (lv.first_inner + lv.inner / 2) * CELL
             self.obj("Level", "EnemyBubbleLimit", "Marker", mid, round((MAP_TOP_Y - lv.limit) * CELL, 3), point=True)
@@ -336,6 +397,41 @@ class MapWriter:
                 if ch in "@*":
                     name = "EnemyBubbleMagnet" if ch == "@" else "BubbleMagnet"
                     self.obj("Level", name, "Marker", (c + 0.5) * CELL, (r + 0.5) * CELL, point=True)
+
+    def inner_x(self, column):
+        """Map pixels of the left edge of a drawing column."""
+        return (self.level.first_inner + column) * CELL
+
+    def world(self, column, row):
+        """World coordinates of a drawing cell's centre, as text for a position field."""
+        x = MAP_LEFT_X + self.level.first_inner + column + 0.5
+        y = MAP_TOP_Y - row - 0.5
+        return "%g, %g, 0" % (round(x, 6), round(y, 6))
+
+    def props(self):
+        lv = self.level
+        standing = lambda column, row: (self.inner_x(column) + CELL / 2, round((row + 1 - PROP_FEET) * CELL, 3))
+        if lv.sign is not None:
+            column, row, text = lv.sign
+            x, y = standing(column, row)
+            self.obj("Props", "Sign", "Prefabs/Objects/Sign", x, y, point=True, props=[
+                {"name": "Text/WorldText.text", "type": "string", "value": text}])
+        for i, (column, row, items, rewards, batches) in enumerate(lv.chests):
+            x, y = standing(column, row)
+            self.obj("Props", "Chest%d" % (i + 1) if len(lv.chests) > 1 else "Chest", "Prefabs/Objects/Chest", x, y,
+                     point=True, props=[{"name": "ItemsType", "type": "int", "value": items},
+                                        {"name": "NumberOfRewards", "type": "int", "value": rewards},
+                                        {"name": "RewardsMultiply", "type": "int", "value": batches}])
+        for i, (row, first, last) in enumerate(lv.bridges):
+            self.obj("Props", "Bridge%d" % (i + 1) if len(lv.bridges) > 1 else "Bridge", "Bridge",
+                     self.inner_x(first), row * CELL, (last - first + 1) * CELL, CELL)
+        if lv.fairy:
+            column, row = lv.fairy["at"]
+            self.obj("Props", "Fairy", "Prefabs/Characters/Fairy", self.inner_x(column) + CELL / 2, (row + 0.5) * CELL,
+                     point=True, props=[
+                         {"name": "GivePotion", "type": "bool", "value": True},
+                         {"name": "endPotition", "type": "string", "value": self.world(*lv.fairy["drop"])},
+                         {"name": "finalPotition", "type": "string", "value": self.world(*lv.fairy["away"])}])
 
     def changers(self):
         for row, first, last in self.level.walkways():
@@ -360,25 +456,30 @@ class MapWriter:
         self.level_objects()
         self.changers()
         self.enemies()
-        ground, water, traps = lv.layers()
+        self.props()
+        ground, surface, deep, traps = lv.layers()
         layers = []
-        for i, (name, data, phys, order) in enumerate(
-                [("Ground", ground, "Platform", 0), ("Water", water, "Water", 8), ("Traps", traps, "Trap", 1)]):
+        for i, (name, data, phys, order, animation) in enumerate(
+                [("Ground", ground, "Platform", 0, None), ("Water", surface, "Water", 8, WATER_ANIMATION),
+                 ("Traps", traps, "Trap", 1, None), ("WaterDeep", deep, "Water", 8, None)]):
             if not any(data):
                 continue
+            properties = [{"name": "layer", "type": "string", "value": phys},
+                          {"name": "sortingOrder", "type": "int", "value": order}]
+            if animation:
+                properties.append({"name": "animation", "type": "string", "value": animation})
             layers.append({"id": i + 1, "name": name, "type": "tilelayer", "x": 0, "y": 0, "width": lv.width,
-                           "height": ROWS, "opacity": 1, "visible": True,
-                           "properties": [{"name": "layer", "type": "string", "value": phys},
-                                          {"name": "sortingOrder", "type": "int", "value": order}],
-                           "data": data})
-        for i, name in enumerate(["Level", "DirectionChangers", "Enemies"]):
+                           "height": ROWS, "opacity": 1, "visible": True, "properties": properties, "data": data})
+        for i, name in enumerate(["Level", "DirectionChangers", "Enemies", "Props"]):
+            if not self.objects[name]:
+                continue
             layers.append({"id": 10 + i, "name": name, "type": "objectgroup", "draworder": "topdown", "x": 0, "y": 0,
                            "opacity": 1, "visible": True, "objects": self.objects[name]})
         return {
             "compressionlevel": -1, "type": "map", "version": "1.9", "tiledversion": "1.9.2",
             "orientation": "orthogonal", "renderorder": "right-down", "infinite": False,
             "width": lv.width, "height": ROWS, "tilewidth": CELL, "tileheight": CELL,
-            "nextlayerid": 13, "nextobjectid": self.next_id,
+            "nextlayerid": 14, "nextobjectid": self.next_id,
             "tilesets": [
                 {"firstgid": 1, "name": "World%d" % WORLD, "image": TILESET_IMAGE, "imagewidth": 256,
                  "imageheight": 64, "tilewidth": CELL, "tileheight": CELL, "tilecount": 16, "columns": 8,
@@ -432,8 +533,21 @@ FIXTURE = """
 """
 
 
-def fixture_map(drawing=FIXTURE, limit=0.5):
-    return MapWriter(Level(1, drawing, limit)).map()
+def fixture_map(drawing=FIXTURE, limit=0.5, **props):
+    return MapWriter(Level(1, drawing, limit, **props)).map()
+
+
+# The fixture with a pool under its ground row, and props of every kind placed well.
+POOL = FIXTURE.replace("\n##############################\n##############################\n",
+                       "\n##########~~##################\n##########~~##################\n", 1)
+PROPS_OK = dict(sign=(2, 7, "Hello"), chests=[(14, 7, 3, 2, 1)], bridges=[(8, 10, 11)],
+                fairy=dict(at=(20, 1), drop=(5, 4), away=(-3, 0)))
+
+
+def props_fixture(**change):
+    props = dict(PROPS_OK)
+    props.update(change)
+    return fixture_map(POOL, **props)
 
 
 def find_object(m, name=None, kind=None):
@@ -474,6 +588,11 @@ def fixtures():
     out["start_at_the_wall"] = m
     m = fixture_map(); m["properties"] = [{"name": "Heroine/Player/StartPosition", "type": "string", "value": "-5, -1.284854, 0"}]
     out["unknown_map_property"] = m
+    out["with_props"] = props_fixture()
+    out["sign_without_text"] = props_fixture(sign=(2, 7, ""))
+    out["fairy_leg_outside"] = props_fixture(fairy=dict(at=(20, 1), drop=(40, 4), away=(-3, 0)))
+    out["bridge_not_over_water"] = props_fixture(bridges=[(8, 3, 5)])
+    out["chest_without_items"] = props_fixture(chests=[(14, 7, 0, 2, 0)])
     return out
 
 
@@ -484,7 +603,8 @@ def main():
             write(os.path.join(root, "tests", "fixtures", "levels", name + ".tmj"), m)
         return
     for number, spec in sorted(LEVELS.items()):
-        level = Level(number, spec["drawing"], spec["limit"])
+        level = Level(number, **spec)
+        level.check_props()
         placed = sum(ch.lower() in ENEMIES for row in level.grid for ch in row)
         if placed != ENEMY_COUNTS[number]:
             raise SystemExit("Level%d: %d enemies drawn, the level table has %d" % (number, placed, ENEMY_COUNTS[number]))

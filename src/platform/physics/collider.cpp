@@ -19,7 +19,21 @@ namespace {
 constexpr float kMinHalfExtent = 0.001f;
 }  // namespace
 
-Body* Collider::attachedBody() const { return object().getInParent<Body>(); }
+Body* Collider::attachedBody() const {
+  if (!riding_) return object().getInParent<Body>();
+  Object* o = ridesOn_.get();
+  return o ? o->get<Body>() : nullptr;
+}
+
+void Collider::rideOn(Object& bodyObject) {
+  Ref<Object> to(&bodyObject);
+  if (riding_ && to == ridesOn_) return;
+  PhysicsWorld* p = physics;
+  if (p) p->removeCollider(*this);  // its shape moves from where it was to the body
+  ridesOn_ = to;
+  riding_ = true;
+  if (p) p->addCollider(*this);
+}
 
 void Collider::onEnable() {
   physics = world().system<PhysicsWorld>();

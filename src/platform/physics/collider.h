@@ -10,6 +10,14 @@
 //
 // Disabling the collider or hiding its object removes the shape; the other side of each of
 // its contacts then gets the end or exit event.
+//
+// A collider can ride on the Body of another object (rideOn), such as an area beside a
+// body that must go where the body goes: its shape is a shape of that body, laid out as if
+// its object stood where the body's object stands (with its own offset, scale and mirror),
+// so Box2D moves it with the body; after each step the engine puts its object where the
+// body's object is. It weighs nothing, its events go to its own object only, and it meets
+// only what it met as a shape standing on its own: moving bodies, never a fixed or
+// kinematic body or another riding collider. While that Body does not run, it has no shape.
 #pragma once
 
 #include <array>
@@ -44,9 +52,12 @@ class Collider : public Component {
     c.field("density", &C::density, "for bodies with autoMass");
   }
 
-  // The Body it moves with (the nearest on its object or a parent), or nullptr for a
-  // static collider of its own.
+  // The Body it moves with (the one it rides on, or the nearest on its object or a parent),
+  // or nullptr for a static collider of its own (or a rider whose body is gone).
   Body* attachedBody() const;
+  // Rides on the Body of `bodyObject` from now on (see above).
+  void rideOn(Object& bodyObject);
+  bool rides() const { return riding_; }
   // True while its shape takes part in the simulation.
   bool simulated() const { return fixture != nullptr; }
 
@@ -70,6 +81,8 @@ class Collider : public Component {
   Affine builtFrame;
   std::array<float, 4> builtGeometry{};
   size_t index = 0;  // in PhysicsWorld's list
+  Ref<Object> ridesOn_;
+  bool riding_ = false;
 };
 
 class BoxCollider : public Collider {

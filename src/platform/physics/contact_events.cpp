@@ -40,6 +40,9 @@ bool ContactEvents::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
   const Collider& b = colliderOf(fb);
   // Layers are read live, so a layer change counts as soon as the shapes are refiltered.
   if (!world.layers().collide(a.object().layer(), b.object().layer())) return false;
+  // A riding collider meets what it met standing on its own: moving bodies only.
+  if (a.rides() && (b.rides() || fb->GetBody()->GetType() != b2_dynamicBody)) return false;
+  if (b.rides() && fa->GetBody()->GetType() != b2_dynamicBody) return false;
   return ignoredPairs.empty() || !ignoredPairs.count(keyOf(a, b));
 }
 
@@ -68,7 +71,7 @@ ContactEvents::Side ContactEvents::sideOf(b2Fixture* f) const {
   s.collider = Ref<Component>(&c);
   s.object = Ref<Object>(&o);
   BodyLink* link = reinterpret_cast<BodyLink*>(f->GetBody()->GetUserData().pointer);
-  if (link->object != &o) s.bodyObject = Ref<Object>(link->object);
+  if (link->object != &o && !c.rides()) s.bodyObject = Ref<Object>(link->object);
   s.tag = o.tag();
   s.layer = o.layer();
   s.position = poseOf(o).position;

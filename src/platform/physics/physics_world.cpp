@@ -52,6 +52,9 @@ bool restsOnSomething(b2Body& b) {
   return false;
 }
 
+// A trigger area, and a collider riding on another object's body, weighs nothing.
+float densityOf(const Collider& c) { return c.isTrigger || c.rides() ? 0.0f : c.density; }
+
 bool sameFrame(const Affine& x, const Affine& y) {
   return std::fabs(x.a - y.a) < kFrameTolerance && std::fabs(x.b - y.b) < kFrameTolerance &&
          std::fabs(x.c - y.c) < kFrameTolerance && std::fabs(x.d - y.d) < kFrameTolerance &&
@@ -127,6 +130,9 @@ void PhysicsWorld::addBody(Body& b) {
   b.object().getAllInChildren<Collider>(found);
   for (Collider* c : found)
     if (c->running() && c->physics && c->attachedBody() == &b) attach(*c, l);
+  // Colliders riding on it from beside it, waiting for it.
+  for (Collider* c : colliders)
+    if (c->rides() && !c->link && c->attachedBody() == &b) attach(*c, l);
   b.applyMass();
 }
 
@@ -151,7 +157,10 @@ void PhysicsWorld::removeBody(Body& b) {
 void PhysicsWorld::addCollider(Collider& c) {
   c.index = colliders.size();
   colliders.push_back(&c);
-  if (Body* b = c.attachedBody()) {
+  if (c.rides()) {
+    // A rider waits, shapeless, for its body to run.
+    if (Body* b = c.attachedBody(); b && b->link) attach(c, *b->link);
+  } else if (Body* b = c.attachedBody()) {
     if (b->link) attach(c, *b->link);
   } else {
     attach(c, makeLink(c.object(), nullptr));
@@ -189,8 +198,12 @@ void PhysicsWorld::detach(Collider& c) {
   }
 }
 
+Affine PhysicsWorld::frameOf(const Collider& c, const BodyLink& l, const Pose& bodyPose) {
+  return c.rides() ? riderFrame(c.object(), bodyPose) : shapeFrame(c.object(), *l.object, bodyPose);
+}
+
 void PhysicsWorld::createFixture(Collider& c, BodyLink& l) {
-  Affine frame = shapeFrame(c.object(), *l.object, poseOf(*l.object));
+  Affine frame = frameOf(c, l, poseOf(*l.object));
   b2PolygonShape box;
   b2CircleShape circle;
   b2Shape& shape = c.shapeType() == b2Shape::e_circle ? static_cast<b2Shape&>(circle) : box;
@@ -199,7 +212,7 @@ void PhysicsWorld::createFixture(Collider& c, BodyLink& l) {
   def.shape = &shape;
   def.friction = c.friction;
   def.restitution = c.bounciness;
-  def.density = c.isTrigger ? 0.0f : c.density;  // a trigger area weighs nothing
+  def.density = densityOf(c);
   def.isSensor = c.isTrigger;
   def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
   c.fixture = l.body->CreateFixture(&def);
@@ -287,7 +300,7 @@ void PhysicsWorld::refreshCollider(Collider& c) {
     l.shapesChanged = true;
     return;
   }
-  Affine frame = shapeFrame(c.object(), *l.object, l.written);
+  Affine frame = frameOf(c, l, l.written);
   if (!sameFrame(frame, c.builtFrame) || c.geometry() != c.builtGeometry) {
     // Reshaped in place (a box keeps its four corners), so touching pairs stay touching
     // instead of ending and beginning again when an object turns round.
@@ -305,7 +318,7 @@ void PhysicsWorld::refreshCollider(Collider& c) {
         e->contact->ResetRestitution();
       }
   }
-  float density = c.isTrigger ? 0.0f : c.density;
+  float density = densityOf(c);
   if (f.GetDensity() != density) {
     f.SetDensity(density);
     l.shapesChanged = true;
@@ -327,6 +340,13 @@ void PhysicsWorld::finish(BodyLink& l) {
                  (vy == 0 || restsOnSomething(*l.body));
   }
   writeBack(l);
+  carryRiders(l);
+}
+
+void PhysicsWorld::carryRiders(BodyLink& l) {
+  Vec2 at = poseOf(*l.object).position;
+  for (Collider* c : l.colliders)
+    if (c->rides() && poseOf(c->object()).position != at) c->object().setPosition(at);
 }
 
 void PhysicsWorld::writeBack(BodyLink& l) {

@@ -75,6 +75,8 @@ class PhysicsWorld : public Subsystem {
   void finish(BodyLink& l);
   void teleport(BodyLink& l, const Pose& to);
   void writeBack(BodyLink& l);
+  void carryRiders(BodyLink& l);
+  static Affine frameOf(const Collider& c, const BodyLink& l, const Pose& bodyPose);
   void findNewContacts();
 
   World& world;

@@ -46,6 +46,14 @@ void setPose(Object& o, const Pose& p) {
   o.setLocalRotation(rotation);
 }
 
+Affine riderFrame(const Object& collider, const Pose& bodyPose) {
+  float rad = bodyPose.angle * kDegToRad;
+  float cs = std::cos(rad), sn = std::sin(rad);
+  Affine frame = Affine{cs, -sn, sn, cs, 0, 0} * collider.worldMatrix();
+  frame.tx = frame.ty = 0;
+  return frame;
+}
+
 Affine shapeFrame(const Object& collider, const Object& bodyObject, const Pose& bodyPose) {
   if (&collider == &bodyObject && !collider.parent()) {
     // A collider on a root body object: only the object's scale and mirror remain.

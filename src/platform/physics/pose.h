@@ -27,5 +27,8 @@ void setPose(Object& o, const Pose& p);
 // space. Holds the lossy scale, a mirror, and for a collider on a child object its
 // placement on the body.
 Affine shapeFrame(const Object& collider, const Object& bodyObject, const Pose& bodyPose);
+// The same for a collider riding on a body: the collider object's scale, mirror and turn
+// seen from the body, placed at the body's origin.
+Affine riderFrame(const Object& collider, const Pose& bodyPose);
 
 }  // namespace eng

@@ -16,7 +16,8 @@ constexpr size_t kMaxFrames = 4096;
 constexpr size_t kMaxKeys = 4096;
 
 using Keys = std::set<std::string, std::less<>>;
-const Keys kControllerKeys = {"parameters", "default", "states", "transitions", "about"};
+const Keys kControllerKeys = {"base", "clips", "parameters", "default", "states", "transitions", "about"};
+constexpr int kMaxControllerBases = 8;
 const Keys kStateKeys = {"clip", "speed", "about"};
 const Keys kTransitionKeys = {"from", "to", "when", "trigger", "atEnd", "about"};
 const Keys kClipKeys = {"name", "frames", "fps", "loop", "alpha", "offset", "scale", "length", "about"};
@@ -143,6 +144,11 @@ std::shared_ptr<const Clip> AnimationLibrary::clipReference(const JsonDocument& 
   const json& j = at(doc, where);
   if (j.is_object()) return parseClip(doc, where, stateName);
   std::string ref = text(doc, where, "the clip (\"Animations/<Name>#<Clip>\" or a clip object)");
+  if (ref.front() == '#') {
+    if (clipsFile_.empty())
+      doc.fail(where, "the clip '" + ref + "' names a clip of the controller's \"clips\" file, and none is given");
+    ref = clipsFile_ + ref;
+  }
   size_t hash = ref.find('#');
   if (hash == std::string::npos || hash == 0 || hash + 1 == ref.size())
     doc.fail(where, "a clip reference is \"Animations/<Name>#<Clip>\", got '" + ref + "'");
@@ -168,20 +174,29 @@ std::shared_ptr<const Clip> AnimationLibrary::clipReference(const JsonDocument& 
 
 // --- controllers ---------------------------------------------------------------------
 
-void AnimationLibrary::parseStates(const JsonDocument& doc, AnimatorController& c) {
-  const json& states = doc.root["states"];
-  if (!states.is_object() || states.empty()) doc.fail(Pointer("/states"), "a controller needs at least one state");
-  for (auto& [name, s] : states.items()) {
-    Pointer where = Pointer("/states") / name;
-    if (name == kAnyState) doc.fail(where, "\"Any\" names every state in transitions; no state may be called so");
-    checkObject(doc, where, kStateKeys, "a state");
-    AnimatorState state;
-    state.name = name;
-    if (s.contains("clip")) state.clip = clipReference(doc, where / "clip", name);
-    if (s.contains("speed")) state.speed = number(doc, where / "speed", 0, "speed");
-    c.states.push_back(std::move(state));
+void AnimationLibrary::parseStates(const JsonDocument& doc, AnimatorController& c, bool hasBase) {
+  if (doc.root.contains("states")) {
+    const json& states = doc.root["states"];
+    if (!states.is_object() || states.empty()) doc.fail(Pointer("/states"), "a controller needs at least one state");
+    for (auto& [name, s] : states.items()) {
+      Pointer where = Pointer("/states") / name;
+      if (name == kAnyState) doc.fail(where, "\"Any\" names every state in transitions; no state may be called so");
+      checkObject(doc, where, kStateKeys, "a state");
+      AnimatorState state;
+      state.name = name;
+      if (s.contains("clip")) state.clip = clipReference(doc, where / "clip", name);
+      if (s.contains("speed")) state.speed = number(doc, where / "speed", 0, "speed");
+      if (int i = c.stateIndex(name); i >= 0) {
+        c.states[i] = std::move(state);  // a derived controller replaces its base's state
+      } else {
+        c.states.push_back(std::move(state));
+      }
+    }
   }
-  if (!doc.root.contains("default")) doc.fail(Pointer(), "a controller needs a \"default\" state");
+  if (!doc.root.contains("default")) {
+    if (hasBase) return;  // the base's default holds
+    doc.fail(Pointer(), "a controller needs a \"default\" state");
+  }
   std::string def = text(doc, Pointer("/default"), "the default state");
   c.defaultState = c.stateIndex(def);
   if (c.defaultState < 0) doc.fail(Pointer("/default"), "there is no state '" + def + "'");
@@ -233,24 +248,47 @@ std::shared_ptr<const AnimatorController> AnimationLibrary::controller(std::stri
   std::string p(path);
   if (!resources_.exists(p, ".json"))
     throw DataError(resources_.filePath(p, ".json"), 0, "there is no animator controller '" + p + "'");
-  const JsonDocument& doc = resources_.json(p);
-  checkObject(doc, Pointer(), kControllerKeys, "an animator controller");
   auto c = std::make_shared<AnimatorController>();
   c->path = p;
+  clipsFile_.clear();
+  std::vector<std::string> chain;
+  readController(resources_.json(p), *c, chain);
+  controllers_.emplace(p, c);
+  return c;
+}
+
+void AnimationLibrary::readController(const JsonDocument& doc, AnimatorController& c, std::vector<std::string>& chain) {
+  checkObject(doc, Pointer(), kControllerKeys, "an animator controller");
+  chain.push_back(doc.file);
+  if (doc.root.contains("clips") && clipsFile_.empty()) clipsFile_ = text(doc, Pointer("/clips"), "the clips file");
+  bool hasBase = doc.root.contains("base");
+  if (hasBase) {
+    std::string base = text(doc, Pointer("/base"), "the base controller");
+    bool found = false;
+    try {
+      found = resources_.exists(base, ".json");
+    } catch (const DataError& e) {
+      doc.fail(Pointer("/base"), e.reason);
+    }
+    if (!found) doc.fail(Pointer("/base"), "there is no animator controller '" + base + "'");
+    const JsonDocument& baseDoc = resources_.json(base);
+    if (std::find(chain.begin(), chain.end(), baseDoc.file) != chain.end() || chain.size() > kMaxControllerBases)
+      doc.fail(Pointer("/base"), "the controller '" + base + "' leads back to itself");
+    readController(baseDoc, c, chain);
+  }
   if (doc.root.contains("parameters")) {
     const json& params = doc.root["parameters"];
     if (!params.is_object()) doc.fail(Pointer("/parameters"), "parameters map names to \"bool\" or \"trigger\"");
     for (auto& [name, type] : params.items()) {
       std::string t = type.is_string() ? type.get<std::string>() : std::string();
       if (t != "bool" && t != "trigger") doc.fail(Pointer("/parameters") / name, "a parameter is \"bool\" or \"trigger\"");
-      c->parameters.push_back({name, t == "bool" ? ParameterType::Bool : ParameterType::Trigger});
+      if (c.parameterIndex(name) < 0)
+        c.parameters.push_back({name, t == "bool" ? ParameterType::Bool : ParameterType::Trigger});
     }
   }
-  if (!doc.root.contains("states")) doc.fail(Pointer(), "a controller needs \"states\"");
-  parseStates(doc, *c);
-  parseTransitions(doc, *c);
-  controllers_.emplace(p, c);
-  return c;
+  if (!doc.root.contains("states") && !hasBase) doc.fail(Pointer(), "a controller needs \"states\"");
+  parseStates(doc, c, hasBase);
+  parseTransitions(doc, c);
 }
 
 }  // namespace eng

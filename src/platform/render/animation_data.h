@@ -19,6 +19,10 @@
 //    "transitions": [{"from": "Idle", "to": "Walk", "when": {"PlayerWalking": true}},
 //                    {"from": "Any", "to": "Fire", "trigger": "PlayerFiring"},
 //                    {"from": "Fire", "to": "Idle", "atEnd": true}]}
+// A controller may be based on another and name the clips file its "#<Clip>" references
+// (its own and its base's) are read from; the base's parameters, states and transitions
+// come first, a state of the same name replaces the base's, transitions are added after:
+//   {"base": "Animations/Controllers/Walker", "clips": "Animations/Zombie1"}
 // Every name is checked: an unknown key, state, parameter or clip, a missing frame picture
 // or a bad value is a DataError naming the file and line.
 #pragma once
@@ -106,10 +110,12 @@ class AnimationLibrary {
   // A clip named by "<file>#<clip>" or written inline (then named after its state).
   std::shared_ptr<const Clip> clipReference(const JsonDocument& doc, const Pointer& where, const std::string& stateName);
   std::shared_ptr<const Clip> parseClip(const JsonDocument& doc, const Pointer& where, std::string name);
-  void parseStates(const JsonDocument& doc, AnimatorController& c);
+  void parseStates(const JsonDocument& doc, AnimatorController& c, bool hasBase);
+  void readController(const JsonDocument& doc, AnimatorController& c, std::vector<std::string>& chain);
   void parseTransitions(const JsonDocument& doc, AnimatorController& c);
 
   Resources& resources_;
+  std::string clipsFile_;  // the "clips" of the controller being read, for "#<Clip>" references
   std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> controllers_;
   std::map<std::string, std::shared_ptr<const Clip>, std::less<>> clips_;  // by "<file>#<clip>"
 };

@@ -1,5 +1,6 @@
 #include "platform/tilemap/object_fields.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,8 +41,12 @@ Target parseTarget(std::string_view t) {
   return out;
 }
 
+// The template an instance is made from, or the base a template is based on: either way
+// the object is that template's tree with the spec's own changes.
+const char* templateKey(const json& spec) { return spec.contains("template") ? "template" : "base"; }
+
 const json& templateRoot(World& world, const json& spec) {
-  const json& path = spec["template"];
+  const json& path = spec[templateKey(spec)];
   if (!path.is_string()) throw FieldError("an instance's \"template\" must be a resource path");
   Resources& res = world.resources();
   std::string p = path.get<std::string>();
@@ -49,7 +54,7 @@ const json& templateRoot(World& world, const json& spec) {
   return res.json(p).root;
 }
 
-bool isInstance(const json& spec) { return spec.is_object() && spec.contains("template"); }
+bool isInstance(const json& spec) { return spec.is_object() && (spec.contains("template") || spec.contains("base")); }
 
 std::string nameOf(World& world, const json& spec) {
   if (spec.contains("name") && spec["name"].is_string()) return spec["name"].get<std::string>();
@@ -72,19 +77,30 @@ const json* childNamed(World& world, const json& spec, std::string_view name) {
 
 // The component classes on the object at `path` below `spec`, following templates;
 // false when there is no such object.
+// The changes a spec makes to its own components or a template's: "remove", then "components".
+void applyChanges(const json& changes, std::vector<std::string>& out) {
+  if (changes.contains("remove") && changes["remove"].is_array())
+    for (const json& r : changes["remove"])
+      if (r.is_string()) std::erase(out, r.get<std::string>());
+  if (changes.contains("components") && changes["components"].is_array())
+    for (const json& c : changes["components"])
+      if (c.contains("type") && c["type"].is_string() && std::find(out.begin(), out.end(), c["type"]) == out.end())
+        out.push_back(c["type"].get<std::string>());
+}
+
 bool collectTypes(World& world, const json& spec, std::string_view path, std::vector<std::string>& out, int depth) {
   if (depth > kMaxTemplateDepth) throw FieldError("templates nest too deeply");
   if (path.empty()) {
     if (isInstance(spec)) collectTypes(world, templateRoot(world, spec), {}, out, depth + 1);
-    if (spec.contains("components") && spec["components"].is_array())
-      for (const json& c : spec["components"])
-        if (c.contains("type") && c["type"].is_string()) out.push_back(c["type"].get<std::string>());
+    applyChanges(spec, out);
     return true;
   }
   auto [first, rest] = firstSegment(path);
   if (const json* child = childNamed(world, spec, first)) return collectTypes(world, *child, rest, out, depth + 1);
-  if (isInstance(spec)) return collectTypes(world, templateRoot(world, spec), path, out, depth + 1);
-  return false;
+  if (!isInstance(spec) || !collectTypes(world, templateRoot(world, spec), path, out, depth + 1)) return false;
+  if (spec.contains("set") && spec["set"].is_object() && spec["set"].contains(std::string(path)))
+    applyChanges(spec["set"][std::string(path)], out);
+  return true;
 }
 
 // Numbers in brackets written as text ("-9, -1.28, 0" or "[-9, -1.28, 0]").

@@ -11,7 +11,9 @@
 //
 // It joins the drawing like a sprite while it runs (hiding the object or disabling the
 // component stops it being drawn) and is drawn among the sprites by sortingOrder, then by
-// the order first shown.
+// the order first shown. An Animator on its object plays picture clips on it (every cell
+// shows the clip's frame: rolling water) and fades it; clip offsets and scales do not
+// apply to a grid.
 #pragma once
 
 #include <cstdint>
@@ -20,12 +22,13 @@
 #include "platform/component.h"
 #include "platform/math.h"
 #include "platform/registry.h"
+#include "platform/render/animated_target.h"
 #include "platform/render/graphics.h"
 #include "platform/render/picture.h"
 
 namespace eng {
 
-class TileLayer : public Component, public WorldDrawable {
+class TileLayer : public Component, public WorldDrawable, public AnimatedTarget {
  public:
   PictureRef picture;
   int columns = 1;
@@ -61,6 +64,13 @@ class TileLayer : public Component, public WorldDrawable {
   // The world box of the whole grid.
   Rect bounds() const;
   bool shown() const { return running(); }
+
+  // AnimatedTarget
+  void setPicture(const std::string& path) override { picture.path = path; }
+  void setAlpha(float a) override { color.a = a; }
+  float alpha() const override { return color.a; }
+  void setAnimatedOffset(Vec2) override {}
+  void setAnimatedScale(Vec2) override {}
 
   // WorldDrawable
   int drawingSortingOrder() const override { return sortingOrder; }

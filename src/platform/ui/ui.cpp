@@ -316,7 +316,11 @@ void Ui::release(Object& o) {
 void Ui::draw(World&) {
   Graphics* g = graphics();
   if (!g || canvases_.empty()) return;
+  Vec2 window = windowSize();
   for (const Element& e : collect()) {
+    // Off the screen (a panel slid away): nothing to draw, and nothing for the tests to see.
+    const PixelRect& r = e.window;
+    if (r.x >= window.x || r.y >= window.y || r.x + r.w <= 0 || r.y + r.h <= 0) continue;
     drawElement(*g, e);
     focus_.drawFrameIfFocused(*g, world_, *e.object, e.window, e.scale);
   }

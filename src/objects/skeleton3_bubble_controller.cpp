@@ -1,3 +1,0 @@
-#include "objects/skeleton3_bubble_controller.h"
-
-std::optional<Reward> Skeleton3BubbleController::GetReward() { return RewardTableFor("Skeleton3"); }

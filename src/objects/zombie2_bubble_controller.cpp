@@ -1,3 +1,0 @@
-#include "objects/zombie2_bubble_controller.h"
-
-std::optional<Reward> Zombie2BubbleController::GetReward() { return RewardTableFor("Zombie2"); }
