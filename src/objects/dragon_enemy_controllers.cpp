@@ -54,3 +54,8 @@ void Dragon2EnemyController::Shoot() {
     }
   }
 }
+
+void SendDragonBack(eng::Object* enemyRoot) {
+  eng::Object* enemy = enemyRoot ? enemyRoot->find("Enemy") : nullptr;
+  if (auto* dragon = enemy ? enemy->get<DragonEnemyController>() : nullptr) dragon->EnableMoveTowardsStartingPoint = true;
+}

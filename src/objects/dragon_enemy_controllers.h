@@ -49,8 +49,4 @@ class Dragon2EnemyController : public DragonEnemyController {
 
 // A dragon released from its bubble: its own behaviour, on the enemy's "Enemy" child,
 // glides back to its starting point. `enemyRoot` is the enemy parent object.
-template <class Dragon>
-void SendDragonBack(eng::Object* enemyRoot) {
-  eng::Object* enemy = enemyRoot ? enemyRoot->find("Enemy") : nullptr;
-  if (Dragon* dragon = enemy ? enemy->get<Dragon>() : nullptr) dragon->EnableMoveTowardsStartingPoint = true;
-}
+void SendDragonBack(eng::Object* enemyRoot);

@@ -10,6 +10,8 @@ class EnemyKindBubbleController : public IEnemyBubbleController {
  public:
   explicit EnemyKindBubbleController(const EnemyKind* kind = nullptr) : kind_(kind) {}
   std::optional<Reward> GetReward() override;
+  // A dragon let go by its expired bubble glides back to where it started.
+  void onRelease() override;
   const EnemyKind* kind() const { return kind_; }
 
  private:

@@ -16,12 +16,16 @@ enum class KnockOutMusic { None, Win, EndMusic };
 // How hard a knock-out is thrown: (2, 5) times a real number from 0.8 to 1.4, or the
 // second dragon's (2, 2) times a whole number, 2 or 3.
 enum class KnockOutLaunch { Ordinary, Dragon };
+// Where a kind goes when its expired bubble lets it go: it walks on from there, or (the
+// dragons) glides back to where it started.
+enum class ReleaseMove { WalkOn, BackToStart };
 
 struct EnemyKind {
   std::string name;  // the kind, also the name of its template "Prefabs/Characters/<name>"
   Reward reward;
   KnockOutMusic music = KnockOutMusic::None;
   KnockOutLaunch launch = KnockOutLaunch::Ordinary;
+  ReleaseMove release = ReleaseMove::WalkOn;
   // A kind whose knock-out is its own ("<name>RotatingController") rather than the
   // ordinary EnemyRotatingController.
   bool ownKnockOut() const { return music != KnockOutMusic::None || launch != KnockOutLaunch::Ordinary; }

@@ -341,7 +341,9 @@ TEST_F(RenderTest, KeysArrowsAndGamepadsHoldTheSameKeys) {
     EXPECT_EQ(w->input.held(s.key), s.held) << eng::keyName(s.key) << " after event " << s.event.type;
     EXPECT_EQ(w->input.gamepadInUse, s.gamepad);
   }
-  EXPECT_EQ(fed, "+A -A +Space +D -D +E +Escape +A ");
+  // The menus' own keys come along with the game's: the arrow Left is A and Left, the
+  // pad's south button E and Accept.
+  EXPECT_EQ(fed, "+A +Left -A -Left +Space +Up +D +Right -D -Right +E +Accept +Escape +A +Left ");
 
   SDL_Event finger{};
   finger.type = SDL_FINGERDOWN;
@@ -456,6 +458,7 @@ TEST_F(RenderTest, AWindowShowsTheWorldScaledWithTheScreenUiOnTop) {
   writePicture(assets, "Sprites/Test/yellow", 32, 32, {255, 255, 0, 255});
   writePicture(assets, "Sprites/Test/halves", 64, 32, {255, 255, 255, 255}, {0, 0, 0, 255});
   writePicture(assets, "Sprites/UI/bar", 10, 10, {255, 0, 255, 255});
+  writePicture(assets, "Sprites/Test/glass", 32, 32, {255, 255, 255, 128});
   copyFonts(assets);
   auto w = makeWorld(assets.root(), 640, 360, false);
   auto& g = *w->system<eng::Graphics>();
@@ -470,6 +473,10 @@ TEST_F(RenderTest, AWindowShowsTheWorldScaledWithTheScreenUiOnTop) {
   eng::Sprite& halves = addSprite(*w, "Halves", "Sprites/Test/halves");
   halves.object().setPosition(eng::Vec3{4, -2, 0});
   halves.object().setLocalRotation({0, 180, 0});
+  // Opaque pictures are copied without blending; one with see-through pixels still blends.
+  addSprite(*w, "Glass", "Sprites/Test/glass").object().setPosition(eng::Vec3{-4, -2, 0});
+  EXPECT_TRUE(g.picture("Sprites/Test/red").opaque);
+  EXPECT_FALSE(g.picture("Sprites/Test/glass").opaque);
   std::string dir = std::getenv("SUD_SCREENSHOT_DIR") ? std::getenv("SUD_SCREENSHOT_DIR") : assets.root();
   std::string shot = dir + "/render_test_window.png";
   g.requestScreenshot(shot);
@@ -494,6 +501,7 @@ TEST_F(RenderTest, AWindowShowsTheWorldScaledWithTheScreenUiOnTop) {
       {"mirrored: white on the right", 464 + 18, 252, {255, 255, 255, 255}},
       {"screen picture filled half", 25, 25, {255, 0, 255, 255}},
       {"its empty half shows the world", 75, 25, {0, 0, 255, 255}},
+      {"half see-through white over the background", 176, 252, {128, 128, 255, 255}},
   };
   for (const Probe& p : probes)
     EXPECT_TRUE(colourNear(s, p.x, p.y, p.want)) << p.what << ": " << pixelAt(s, p.x, p.y);

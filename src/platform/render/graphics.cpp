@@ -141,9 +141,40 @@ const Picture& Graphics::picture(std::string_view path) {
   return ref;
 }
 
+namespace {
+bool everyPixelOpaque(SDL_Surface& rgba) {
+  if (SDL_LockSurface(&rgba) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < rgba.h && opaque; ++y) {
+    const Uint8* row = static_cast<const Uint8*>(rgba.pixels) + y * rgba.pitch;
+    for (int x = 0; x < rgba.w; ++x)
+      if (row[x * 4 + 3] != 255) {
+        opaque = false;
+        break;
+      }
+  }
+  SDL_UnlockSurface(&rgba);
+  return opaque;
+}
+}  // namespace
+
+void setBlendFor(const Picture& p, float alpha) {
+  if (p.texture) SDL_SetTextureBlendMode(p.texture, p.opaque && alpha >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
 void Graphics::loadTexture(Picture& p, const std::string& file) {
-  p.texture = IMG_LoadTexture(renderer_, file.c_str());
-  if (!p.texture) throw DataError(file, 0, "cannot read the picture '" + p.path + "': " + IMG_GetError());
+  SDL_Surface* loaded = IMG_Load(file.c_str());
+  if (!loaded) throw DataError(file, 0, "cannot read the picture '" + p.path + "': " + IMG_GetError());
+  p.opaque = !SDL_ISPIXELFORMAT_ALPHA(loaded->format->format) && !SDL_HasColorKey(loaded);
+  if (SDL_ISPIXELFORMAT_ALPHA(loaded->format->format)) {
+    if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0)) {
+      p.opaque = everyPixelOpaque(*rgba);
+      SDL_FreeSurface(rgba);
+    }
+  }
+  p.texture = SDL_CreateTextureFromSurface(renderer_, loaded);
+  SDL_FreeSurface(loaded);
+  if (!p.texture) throw DataError(file, 0, "cannot read the picture '" + p.path + "': " + SDL_GetError());
   SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeNearest);
   SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
   SDL_QueryTexture(p.texture, nullptr, nullptr, &p.width, &p.height);

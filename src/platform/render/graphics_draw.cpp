@@ -74,7 +74,11 @@ SDL_Texture* Graphics::worldTarget(int w, int h) {
   target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
   targetW_ = w;
   targetH_ = h;
-  if (target_) SDL_SetTextureScaleMode(target_, SDL_ScaleModeNearest);
+  if (target_) {
+    SDL_SetTextureScaleMode(target_, SDL_ScaleModeNearest);
+    // The world is cleared to an opaque colour first, so it is copied to the window as is.
+    SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+  }
   return target_;
 }
 
@@ -141,6 +145,7 @@ void Graphics::drawSprites(float scale, Vec2 viewTopLeft, Vec2 limit) {
     SDL_FPoint pivot{(mirrored ? 1 - s->pivot.x : s->pivot.x) * size.x, (1 - s->pivot.y) * size.y};
     SDL_FRect dest{cx - pivot.x, cy - pivot.y, size.x, size.y};
     tint(p->texture, s->color);
+    setBlendFor(*p, s->color.a);
     SDL_RenderCopyExF(renderer_, p->texture, nullptr, &dest, -o.worldAngle(), &pivot,
                       mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
   }
@@ -174,12 +179,14 @@ void Graphics::drawPicture(const Picture& picture, PixelRect dest, const Picture
     return;
   }
   tint(picture.texture, how.tint);
+  setBlendFor(picture, how.tint.a);
   SDL_FRect d{dest.x, dest.y, dest.w, dest.h};
   SDL_RenderCopyExF(renderer_, picture.texture, nullptr, &d, -how.angle, nullptr,
                     how.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
 void Graphics::drawFilled(SDL_Texture* tex, PixelRect dest, const PictureDraw& how) {
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   std::vector<Vec2> poly = fillPolygon(how.fill, std::clamp(how.fillAmount, 0.0f, 1.0f), how.fillFromEnd);
   float rad = -how.angle * kDegToRad, cs = std::cos(rad), sn = std::sin(rad);
   Vec2 c{dest.x + dest.w / 2, dest.y + dest.h / 2};

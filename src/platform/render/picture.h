@@ -18,7 +18,13 @@ struct Picture {
   int width = 0;     // pixels
   int height = 0;
   SDL_Texture* texture = nullptr;  // nullptr in headless runs
+  // Every pixel fully opaque (a backdrop): drawn at full opacity it is copied without
+  // blending, which a software renderer does several times faster.
+  bool opaque = false;
 };
+
+// Blending for a picture drawn at that opacity: none for an opaque picture drawn whole.
+void setBlendFor(const Picture& p, float alpha);
 
 // The file name of a resource path without folders: "Sprites/UI/music" -> "music".
 std::string pictureNameOf(std::string_view resourcePath);

@@ -228,6 +228,7 @@ void Ui::input(World&) {
     if (e.phase == PointerPhase::Up) pointerUp(e);
   }
   feedDeferredReleases();
+  focus_.input(*this, world_);
 }
 
 void Ui::pointerDown(const PointerEvent& e) {
@@ -315,7 +316,14 @@ void Ui::release(Object& o) {
 void Ui::draw(World&) {
   Graphics* g = graphics();
   if (!g || canvases_.empty()) return;
-  for (const Element& e : collect()) drawElement(*g, e);
+  Vec2 window = windowSize();
+  for (const Element& e : collect()) {
+    // Off the screen (a panel slid away): nothing to draw, and nothing for the tests to see.
+    const PixelRect& r = e.window;
+    if (r.x >= window.x || r.y >= window.y || r.x + r.w <= 0 || r.y + r.h <= 0) continue;
+    drawElement(*g, e);
+    focus_.drawFrameIfFocused(*g, world_, *e.object, e.window, e.scale);
+  }
 }
 
 void Ui::drawElement(Graphics& g, const Element& e) {
