@@ -79,11 +79,13 @@ class ClassInfo : public ClassInfoBase {
     return c;
   }
 
+  // `within`: when above 0, the field's numbers lie within +-within (sizes the physics takes).
   template <class V, class Owner>
-  ClassInfo& field(std::string n, V Owner::*member, std::string description = {}) {
+  ClassInfo& field(std::string n, V Owner::*member, std::string description = {}, float within = 0) {
     V T::*m = member;
     fields_.push_back({std::move(n), std::move(description),
-                       [m](Component& c, const nlohmann::json& j, LinkContext& ctx) {
+                       [m, within](Component& c, const nlohmann::json& j, LinkContext& ctx) {
+                         if (within > 0) detail::requireWithin(j, within);
                          FieldCodec<V>::read(j, static_cast<T&>(c).*m, ctx);
                        },
                        [m](const Component& c) { return FieldCodec<V>::write(static_cast<const T&>(c).*m); }});

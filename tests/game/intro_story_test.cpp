@@ -4,6 +4,7 @@
 // stands still where the script stops him.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -191,6 +192,30 @@ TEST_F(IntroStory, PlaysFromItsFirstFrameIntoLevelOne) {
   EXPECT_EQ(flames.size(), 2u);
   EXPECT_EQ(shots.size(), 3u);
   EXPECT_EQ(trumpets, 3);
+}
+
+// "EXBUBBLIBER!!!": the three bubbles the Hero fires standing at x 66 each grow at their
+// full range in front of him, none against him, and all three are there when he walks on.
+TEST_F(IntroStory, TheThreeSwordBubblesGrowInFrontOfTheHeroAndWaitForHimToWalkOn) {
+  ASSERT_TRUE(g.driver.runUntil([&] { return find("SmallBubble(Clone)"); }, 140));
+  std::set<uint32_t> grown;
+  float nearest = 1000;
+  ASSERT_TRUE(g.driver.runUntil(
+      [&] {
+        w.forEachObject([&](eng::Object& o) {
+          if (o.name() != "BigBubble(Clone)") return;
+          if (grown.insert(o.handle().index * 65536u + o.handle().generation).second)
+            nearest = std::min(nearest, o.find("Body")->position().x - x("Player"));
+        });
+        return vx("Player") > 0;
+      },
+      3))
+      << "the Hero walks on";
+  EXPECT_EQ(grown.size(), 3u);
+  EXPECT_GT(nearest, 1.2f) << "a bubble grew against the Hero";
+  int floating = 0;
+  w.forEachObject([&](eng::Object& o) { floating += o.name() == "BigBubble(Clone)" && !o.destroyRequested(); });
+  EXPECT_EQ(floating, 3) << "none popped before he walks on";
 }
 
 TEST_F(IntroStory, TypesEveryTextWithoutItsControlCharacters) {

@@ -13,6 +13,7 @@
 #include "platform/headless.h"
 #include "platform/log.h"
 #include "platform/world.h"
+#include "shared/game_data.h"
 #include "support/game_world.h"
 
 namespace level_test {
@@ -62,7 +63,11 @@ class LevelWorld {
     testing_support::resetSharedState();
     prepareGameWorld(world);
   }
-  std::filesystem::path saveFile() const { return data.path / "data.dat"; }
+  // Saves are written by a thread of their own: wait for them before looking.
+  std::filesystem::path saveFile() const {
+    GameData::WaitForWriter();
+    return data.path / "data.dat";
+  }
 
   testing_support::TempFolder data;
   eng::World world;

@@ -152,6 +152,23 @@ TEST_F(LevelScenes, ALevelIsTheTemplateFollowedByItsMap) {
   EXPECT_EQ(world.find("LevelSpliterLeft"), nullptr) << "the level opens its left wall for the walk-in";
 }
 
+TEST_F(LevelScenes, AMissingLevelNamesTheMapItLookedFor) {
+  try {
+    game.load("Level41");
+    FAIL() << "Level41 loaded";
+  } catch (const eng::DataError& e) {
+    EXPECT_TRUE(e.file.ends_with("/levels/Level41.tmj")) << e.file;
+    EXPECT_NE(e.reason.find("scenes/Level41.json nor "), std::string::npos) << e.what();
+    EXPECT_NE(e.reason.find("levels/Level41.tmj"), std::string::npos) << e.what();
+  }
+  try {
+    game.load("Credit");
+    FAIL() << "Credit loaded";
+  } catch (const eng::DataError& e) {
+    EXPECT_TRUE(e.file.ends_with("/scenes/Credit.json")) << "not a level's name: " << e.file;
+  }
+}
+
 TEST_F(LevelScenes, EveryLevelPlays) {
   for (int n = 1; n <= kLevels; ++n) {
     std::string level = "Level" + std::to_string(n);
