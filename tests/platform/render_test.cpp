@@ -369,7 +369,9 @@ TEST_F(RenderTest, KeysArrowsAndGamepadsHoldTheSameKeys) {
     EXPECT_EQ(w->input.held(s.key), s.held) << eng::keyName(s.key) << " after event " << s.event.type;
     EXPECT_EQ(w->input.gamepadInUse, s.gamepad);
   }
-  EXPECT_EQ(fed, "+A -A +Space +D -D +E +Escape +A ");
+  // The menus' own keys come along with the game's: the arrow Left is A and Left, the
+  // pad's south button E and Accept.
+  EXPECT_EQ(fed, "+A +Left -A -Left +Space +Up +D +Right -D -Right +E +Accept +Escape +A +Left ");
 
   SDL_Event finger{};
   finger.type = SDL_FINGERDOWN;
