@@ -144,4 +144,20 @@ nlohmann::json FieldCodec<TextAlign>::write(TextAlign v) {
   }
 }
 
+void FieldCodec<TextVerticalAlign>::read(const nlohmann::json& j, TextVerticalAlign& v, LinkContext&) {
+  std::string s = j.is_string() ? j.get<std::string>() : std::string();
+  if (s == "top") v = TextVerticalAlign::Top;
+  else if (s == "middle") v = TextVerticalAlign::Middle;
+  else if (s == "bottom") v = TextVerticalAlign::Bottom;
+  else throw FieldError("expected \"top\", \"middle\" or \"bottom\", got " + j.dump());
+}
+
+nlohmann::json FieldCodec<TextVerticalAlign>::write(TextVerticalAlign v) {
+  switch (v) {
+    case TextVerticalAlign::Top: return "top";
+    case TextVerticalAlign::Bottom: return "bottom";
+    default: return "middle";
+  }
+}
+
 }  // namespace eng
