@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shared/persistent_data.h"
 #include "support/game_world.h"
 #include "support/temp_assets.h"
 
@@ -119,6 +120,22 @@ TEST_F(Cli, AScriptClicksNamedButtonsAndRefusesUnknownOnes) {
   RunResult bad = run("--headless --scene Sandbox --seconds 3 --input " + script.string() + dataDir());
   EXPECT_EQ(bad.code, 1);
   EXPECT_NE(bad.output.find("NoSuchButton"), std::string::npos) << bad.output;
+}
+
+TEST_F(Cli, AGameQuitWhileAPotionSavesEverySecondLeavesItsLastSaveWhole) {
+  PersistentData saved;
+  saved.IsIntroDisplayed = true;
+  saved.Items.set("SpeedPotion", 1);
+  saved.Lives = 1;
+  savePersistentData(data.path / "data.dat", saved);
+  RunResult r = run("--headless --scene Level1 --seconds 6.5" + dataDir());
+  ASSERT_EQ(r.code, 0) << r.output;
+  const LoadResult after = loadPersistentData(data.path / "data.dat");
+  ASSERT_EQ(after.status, LoadStatus::Loaded) << after.reason;
+  const float* share = after.data.Items.find("SpeedPotion");
+  ASSERT_NE(share, nullptr);
+  EXPECT_LT(*share, 1.0F - 5.0F / 60) << "the last seconds' saves reached the disk before the game ended";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data.path), {}), 2) << "data.dat and analytics, no temporary file";
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ class FixtureAssets {
   explicit FixtureAssets(const std::string& fixture) {
     for (const auto& entry : fs::directory_iterator(SUD_TEST_ASSETS))
       if (entry.path().filename() != LevelMap::kMapFolder)
-        fs::create_directory_symlink(entry.path(), assets.dir / entry.path().filename());
+        testing_support::linkTree(entry.path(), assets.dir / entry.path().filename());
     fs::create_directories(assets.dir / LevelMap::kMapFolder);
     fs::copy_file(fs::path(SUD_TEST_FIXTURES) / "levels" / (fixture + ".tmj"),
                   assets.dir / LevelMap::kMapFolder / "Level1.tmj");
@@ -150,6 +150,23 @@ TEST_F(LevelScenes, ALevelIsTheTemplateFollowedByItsMap) {
 
   game.driver.stepFrames(1);
   EXPECT_EQ(world.find("LevelSpliterLeft"), nullptr) << "the level opens its left wall for the walk-in";
+}
+
+TEST_F(LevelScenes, AMissingLevelNamesTheMapItLookedFor) {
+  try {
+    game.load("Level41");
+    FAIL() << "Level41 loaded";
+  } catch (const eng::DataError& e) {
+    EXPECT_TRUE(e.file.ends_with("/levels/Level41.tmj")) << e.file;
+    EXPECT_NE(e.reason.find("scenes/Level41.json nor "), std::string::npos) << e.what();
+    EXPECT_NE(e.reason.find("levels/Level41.tmj"), std::string::npos) << e.what();
+  }
+  try {
+    game.load("Credit");
+    FAIL() << "Credit loaded";
+  } catch (const eng::DataError& e) {
+    EXPECT_TRUE(e.file.ends_with("/scenes/Credit.json")) << "not a level's name: " << e.file;
+  }
 }
 
 TEST_F(LevelScenes, EveryLevelPlays) {
