@@ -7,6 +7,7 @@ void registerGameComponents(eng::Registry& registry) {
   registerHeroComponents(registry);
   registerBubbleComponents(registry);
   registerShooterComponents(registry);
+  registerWalkerComponents(registry);
   registerLevelComponents(registry);
   registerMenuComponents(registry);
   registerStoryComponents(registry);

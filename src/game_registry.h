@@ -9,6 +9,7 @@ void registerGameComponents(eng::Registry& registry);
 void registerHeroComponents(eng::Registry& registry);
 void registerBubbleComponents(eng::Registry& registry);
 void registerShooterComponents(eng::Registry& registry);
+void registerWalkerComponents(eng::Registry& registry);
 void registerLevelComponents(eng::Registry& registry);
 void registerMenuComponents(eng::Registry& registry);
 void registerStoryComponents(eng::Registry& registry);

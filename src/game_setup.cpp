@@ -13,7 +13,10 @@ namespace {
 // it has put away without another word.
 void pauseWhenAway(eng::World& world) {
   world.onFocusLost([&world](bool background) {
-    if (background && GameData::Data) GameData::Data->Save();
+    if (background && GameData::Data) {
+      GameData::Data->Save();
+      GameData::WaitForWriter();
+    }
     world.forEachObject([](eng::Object& o) {
       if (!o.activeInHierarchy()) return;
       if (auto* controls = o.get<LevelUIController>()) controls->PauseNow();

@@ -43,6 +43,9 @@ struct Contact {
   Ref<Component> otherCollider;
   Vec2 point;   // a point of the contact (collisions only)
   Vec2 normal;  // from this object towards the other (collisions only)
+  // The other body's velocity as the contact was found, before the step resolved it (so a
+  // light body that hit a heavy one still tells where it came from); zero without a body.
+  Vec2 otherVelocity;
 };
 
 class Component {

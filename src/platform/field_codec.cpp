@@ -2,6 +2,17 @@
 
 namespace eng {
 
+void detail::requireWithin(const nlohmann::json& j, float bound) {
+  auto check = [bound](const nlohmann::json& n) {
+    if (n.is_number() && !(std::fabs(n.get<double>()) <= double(bound)))
+      throw FieldError("the number " + n.dump() + " is beyond " + nlohmann::json(bound).dump() +
+                       ", the most this field takes");
+  };
+  check(j);
+  if (j.is_array())
+    for (auto& e : j) check(e);
+}
+
 void FieldCodec<Color>::read(const nlohmann::json& j, Color& v, LinkContext&) {
   if (j.is_string()) {
     std::string s = j.get<std::string>();

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -66,16 +67,45 @@ class LinkContext {
 template <class T, class = void>
 struct FieldCodec;
 
+namespace detail {
+// A number of data as T, refused when T cannot hold it (1e39 for a float, 1e308 or 2.5 for
+// an int): converting it anyway is undefined, and infinity would reach the physics.
 template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
-  static void read(const nlohmann::json& j, T& v, LinkContext&) {
-    if (!j.is_number()) throw FieldError("expected a number, got " + std::string(j.type_name()));
-    if constexpr (std::is_integral_v<T>) {
+T readNumber(const nlohmann::json& j) {
+  if (!j.is_number()) throw FieldError("expected a number, got " + std::string(j.type_name()));
+  using Limits = std::numeric_limits<T>;
+  if constexpr (std::is_integral_v<T>) {
+    // The lowest value and the highest plus one are powers of two, exact as doubles.
+    constexpr double low = double(Limits::min()), pastHigh = (double(Limits::max() / 2) + 1) * 2;
+    bool fits = false;
+    if (j.is_number_float()) {
       double d = j.get<double>();
       if (d != std::floor(d)) throw FieldError("expected a whole number, got " + j.dump());
+      fits = d >= low && d < pastHigh;
+    } else if (j.is_number_unsigned()) {
+      fits = j.get<uint64_t>() <= uint64_t(Limits::max());
+    } else {
+      int64_t i = j.get<int64_t>();
+      fits = i >= 0 ? uint64_t(i) <= uint64_t(Limits::max()) : Limits::is_signed && i >= int64_t(Limits::min());
     }
-    v = j.get<T>();
+    if (!fits)
+      throw FieldError("the number " + j.dump() + " is beyond the whole numbers of this field (" +
+                       std::to_string(Limits::min()) + " to " + std::to_string(Limits::max()) + ")");
+  } else {
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > double(Limits::max()))
+      throw FieldError("the number " + j.dump() + " is beyond the range of this field's numbers");
   }
+  return j.get<T>();
+}
+
+// Refuses numbers of a field's value (a number, or an array of them) beyond +-bound.
+void requireWithin(const nlohmann::json& j, float bound);
+}  // namespace detail
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+  static void read(const nlohmann::json& j, T& v, LinkContext&) { v = detail::readNumber<T>(j); }
   static nlohmann::json write(const T& v) { return v; }
 };
 
@@ -105,7 +135,7 @@ inline std::vector<float> readFloats(const nlohmann::json& j, size_t min, size_t
   std::vector<float> out;
   for (auto& e : j) {
     if (!e.is_number()) throw FieldError("expected numbers, got " + j.dump());
-    out.push_back(e.get<float>());
+    out.push_back(readNumber<float>(e));
   }
   return out;
 }

@@ -7,6 +7,9 @@ namespace eng {
 
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDegToRad = kPi / 180.0f;
+// The largest coordinate, size or scale data may give an object or a collider, in world
+// units: a level is some hundred units wide, and Box2D stays sound well inside this.
+constexpr float kMaxWorldExtent = 1e6f;
 
 struct Vec2 {
   float x = 0, y = 0;

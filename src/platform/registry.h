@@ -79,11 +79,13 @@ class ClassInfo : public ClassInfoBase {
     return c;
   }
 
+  // `within`: when above 0, the field's numbers lie within +-within (sizes the physics takes).
   template <class V, class Owner>
-  ClassInfo& field(std::string n, V Owner::*member, std::string description = {}) {
+  ClassInfo& field(std::string n, V Owner::*member, std::string description = {}, float within = 0) {
     V T::*m = member;
     fields_.push_back({std::move(n), std::move(description),
-                       [m](Component& c, const nlohmann::json& j, LinkContext& ctx) {
+                       [m, within](Component& c, const nlohmann::json& j, LinkContext& ctx) {
+                         if (within > 0) detail::requireWithin(j, within);
                          FieldCodec<V>::read(j, static_cast<T&>(c).*m, ctx);
                        },
                        [m](const Component& c) { return FieldCodec<V>::write(static_cast<const T&>(c).*m); }});
@@ -121,6 +123,8 @@ class Registry {
   // in code takes the first name it was registered under.
   template <class T>
   void add(std::string name, typename ClassInfo<T>::Maker maker) {
+    // A second class under a name would silently take the place of the first.
+    if (classes_.count(name)) throw std::logic_error("the component class '" + name + "' is registered twice");
     auto info = std::make_unique<ClassInfo<T>>(name, std::move(maker));
     T::describe(*info);
     byType_.emplace(std::type_index(typeid(T)), info.get());

@@ -1,8 +1,11 @@
 #include "platform/resources.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <vector>
+
+#include "platform/file_io.h"
 
 namespace eng {
 
@@ -42,7 +45,19 @@ std::string Resources::filePath(std::string_view resourcePath, std::string_view 
     if (slash == std::string::npos) break;
     start = slash + 1;
   }
-  return root_ + "/" + p + std::string(extension);
+  std::string file = root_ + "/" + p + std::string(extension);
+  refuseLinksOut(file, p);
+  return file;
+}
+
+void Resources::refuseLinksOut(const std::string& file, const std::string& resourcePath) const {
+  std::error_code ec;
+  if (realRoot_.empty()) realRoot_ = fs::weakly_canonical(root_, ec).string();
+  fs::path real = fs::weakly_canonical(file, ec);
+  if (ec || realRoot_.empty()) return;  // nothing there to follow; opening it will tell
+  fs::path inside = real.lexically_relative(realRoot_);
+  if (inside.empty() || *inside.begin() == "..")
+    throw DataError(resourcePath, 0, "refused resource path: a link takes it out of the asset folder, to " + real.string());
 }
 
 bool Resources::exists(std::string_view resourcePath, std::string_view extension) const {
@@ -51,11 +66,13 @@ bool Resources::exists(std::string_view resourcePath, std::string_view extension
 }
 
 std::string Resources::readText(const std::string& path, const std::string& nameForMessages) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DataError(nameForMessages, 0, "cannot open the file");
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  try {
+    std::vector<std::uint8_t> bytes = readFileBounded(path, kMaxFileBytes);
+    return std::string(bytes.begin(), bytes.end());
+  } catch (const FileError& e) {
+    throw DataError(nameForMessages, 0,
+                    e.kind == FileError::Kind::NotFound ? std::string("cannot open the file") : e.what());
+  }
 }
 
 namespace {
@@ -65,7 +82,43 @@ int lineAtOffset(std::string_view text, size_t offset) {
     if (text[i] == '\n') ++line;
   return line;
 }
+
+// Where JSON text nests too deeply or holds a number no double can, before the parser
+// builds it. Malformed text is left to the parser, which names its place itself.
+void checkJsonText(std::string_view text, const std::string& file) {
+  int depth = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i)
+        if (text[i] == '\\') ++i;
+    } else if (c == '{' || c == '[') {
+      if (++depth > kMaxJsonDepth)
+        throw DataError(file, lineAtOffset(text, i),
+                        "the data nests more than " + std::to_string(kMaxJsonDepth) + " levels deep");
+    } else if (c == '}' || c == ']') {
+      --depth;
+    } else if (c == '-' || (c >= '0' && c <= '9')) {
+      size_t end = text.find_first_not_of("0123456789+-.eE", i);
+      std::string number(text.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i));
+      if (std::isinf(std::strtod(number.c_str(), nullptr)))
+        throw DataError(file, lineAtOffset(text, i), "the number " + number + " is beyond the range of numbers");
+      i += number.size() - 1;
+    }
+  }
+}
 }  // namespace
+
+nlohmann::json parseJsonText(std::string_view text, const std::string& file) {
+  checkJsonText(text, file);
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw DataError(file, lineAtOffset(text, e.byte > 0 ? e.byte - 1 : 0), std::string("malformed JSON: ") + e.what());
+  } catch (const nlohmann::json::exception& e) {
+    throw DataError(file, 0, std::string("malformed JSON: ") + e.what());
+  }
+}
 
 const JsonDocument& Resources::json(std::string_view resourcePath) {
   auto it = cache_.find(resourcePath);
@@ -74,12 +127,7 @@ const JsonDocument& Resources::json(std::string_view resourcePath) {
   auto doc = std::make_unique<JsonDocument>();
   doc->file = path;
   doc->text = readText(path, path);
-  try {
-    doc->root = nlohmann::json::parse(doc->text);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw DataError(path, lineAtOffset(doc->text, e.byte > 0 ? e.byte - 1 : 0),
-                    std::string("malformed JSON: ") + e.what());
-  }
+  doc->root = parseJsonText(doc->text, path);
   auto& ref = *doc;
   cache_.emplace(std::string(resourcePath), std::move(doc));
   return ref;
@@ -174,9 +222,8 @@ class JsonCursor {
 };
 }  // namespace
 
-int jsonLineOf(std::string_view text, const nlohmann::json::json_pointer& where) {
-  if (text.empty()) return 0;
-  JsonCursor cur(text);
+namespace {
+std::vector<std::string> pointerTokens(const nlohmann::json::json_pointer& where) {
   std::string p = where.to_string();
   std::vector<std::string> tokens;
   size_t i = 1;
@@ -189,6 +236,14 @@ int jsonLineOf(std::string_view text, const nlohmann::json::json_pointer& where)
     if (slash == std::string::npos) break;
     i = slash + 1;
   }
+  return tokens;
+}
+}  // namespace
+
+int jsonLineOf(std::string_view text, const nlohmann::json::json_pointer& where) {
+  if (text.empty()) return 0;
+  JsonCursor cur(text);
+  std::vector<std::string> tokens = pointerTokens(where);
   int lastGood = lineAtOffset(text, 0);
   cur.ws();
   for (auto& t : tokens) {
@@ -196,6 +251,26 @@ int jsonLineOf(std::string_view text, const nlohmann::json::json_pointer& where)
     lastGood = lineAtOffset(text, cur.pos);
   }
   return lineAtOffset(text, cur.pos);
+}
+
+std::vector<int> jsonElementLines(std::string_view text, const nlohmann::json::json_pointer& where) {
+  std::vector<int> lines;
+  JsonCursor cur(text);
+  cur.ws();
+  for (auto& t : pointerTokens(where))
+    if (!cur.enter(t)) return lines;
+  if (!cur.eat('[') || cur.eat(']')) return lines;
+  // Lines counted on from one element to the next, so the pass stays linear.
+  int line = lineAtOffset(text, cur.pos);
+  size_t counted = cur.pos;
+  do {
+    cur.ws();
+    for (; counted < cur.pos; ++counted)
+      if (text[counted] == '\n') ++line;
+    lines.push_back(line);
+    if (!cur.skipValue()) break;
+  } while (cur.eat(','));
+  return lines;
 }
 
 }  // namespace eng

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -37,22 +38,38 @@ class Resources {
   explicit Resources(std::string root);
   const std::string& root() const { return root_; }
   // Validates a resource path and makes the file path; throws DataError when it leaves
-  // the asset root or is malformed.
+  // the asset root (also through a link: what it names is checked with links resolved)
+  // or is malformed.
   std::string filePath(std::string_view resourcePath, std::string_view extension) const;
   bool exists(std::string_view resourcePath, std::string_view extension) const;
   // The parsed JSON file of a resource path (cached).
   const JsonDocument& json(std::string_view resourcePath);
   // Puts data made by code (a composed level scene) in the cache under a resource path.
   const JsonDocument& addGenerated(std::string resourcePath, std::string file, nlohmann::json root);
-  // Reads a file as text with a clear error when it is missing.
+  // Reads a file as text with a clear error when it is missing, not a regular file, or
+  // larger than kMaxFileBytes.
+  static constexpr size_t kMaxFileBytes = 64u << 20;
   static std::string readText(const std::string& path, const std::string& nameForMessages);
 
  private:
+  // Refuses a file whose real place, links resolved, is outside the asset root.
+  void refuseLinksOut(const std::string& file, const std::string& resourcePath) const;
+
   std::string root_;
+  mutable std::string realRoot_;  // the root with its links resolved, once known
   std::map<std::string, std::unique_ptr<JsonDocument>, std::less<>> cache_;
 };
 
+// JSON text as data, with what the parser lets through refused as well: nesting deeper
+// than kMaxJsonDepth (whoever walks the data would run out of stack) and a number beyond
+// what a double holds (1e400). Throws DataError naming `file`, the line and the fault.
+inline constexpr int kMaxJsonDepth = 100;
+nlohmann::json parseJsonText(std::string_view text, const std::string& file);
+
 // Line (1-based) of the value a JSON pointer names inside `text`, 0 when it is not there.
 int jsonLineOf(std::string_view text, const nlohmann::json::json_pointer& where);
+// Lines of the elements of the array at `where`, found in one pass (a map's many objects);
+// empty when it is not there.
+std::vector<int> jsonElementLines(std::string_view text, const nlohmann::json::json_pointer& where);
 
 }  // namespace eng

@@ -74,9 +74,19 @@ T readValue(const JsonDocument& doc, const Pointer& where) {
   return v;
 }
 
+// A position or scale: within the extent the physics takes, as the objects' bodies go there.
+Vec3 readPlacement(const JsonDocument& doc, const Pointer& where) {
+  try {
+    detail::requireWithin(doc.root[where], kMaxWorldExtent);
+  } catch (const FieldError& e) {
+    doc.fail(where, e.what());
+  }
+  return readValue<Vec3>(doc, where);
+}
+
 Vec3 readRotation(const JsonDocument& doc, const Pointer& where) {
   const json& j = doc.root[where];
-  if (j.is_number()) return {0, 0, j.get<float>()};
+  if (j.is_number()) return {0, 0, readValue<float>(doc, where)};
   return readValue<Vec3>(doc, where);
 }
 }  // namespace
@@ -87,6 +97,18 @@ bool SceneLoader::sceneExists(World& world, std::string_view name) {
   for (auto& src : world.sceneSources)
     if (src.exists(world, n)) return true;
   return false;
+}
+
+void SceneLoader::throwMissingScene(const std::string& name) {
+  // Named after the file of the last kind that takes such names: a level's map, say.
+  std::string file = world_.resources().filePath(sceneResource(name), ".json");
+  std::string lookedFor = file;
+  for (auto& src : world_.sceneSources)
+    if (std::string f = src.fileFor ? src.fileFor(world_, name) : std::string(); !f.empty()) {
+      file = f;
+      lookedFor += " nor " + f;
+    }
+  throw DataError(file, 0, "there is no scene named '" + name + "': there is neither " + lookedFor);
 }
 
 std::shared_ptr<PreparedScene> SceneLoader::prepare(const std::string& name) {
@@ -102,9 +124,7 @@ std::shared_ptr<PreparedScene> SceneLoader::prepare(const std::string& name) {
         break;
       }
   }
-  if (!p->document)
-    throw DataError(world_.resources().filePath(sceneResource(name), ".json"), 0,
-                    "there is no scene named '" + name + "'");
+  if (!p->document) throwMissingScene(name);
   const JsonDocument& doc = *p->document;
   if (!doc.root.is_object() || !doc.root.contains("objects") || !doc.root["objects"].is_array())
     doc.fail(Pointer(""), "a scene is an object with an \"objects\" array");
@@ -196,6 +216,7 @@ Object& SceneLoader::instantiate(std::string_view templatePath, Vec3 position, V
   Object* saved = base_;
   try {
     o = buildTemplate(path, nullptr, Pointer(""), 0);
+    o->templatePath_ = path;
   } catch (...) {
     base_ = saved;
     throw;
@@ -245,6 +266,7 @@ std::unique_ptr<Object> SceneLoader::buildInstance(const JsonDocument& doc, cons
   Object* savedBase = base_;
   base_ = nullptr;
   auto o = buildTemplate(path, &doc, where / "template", depth + 1);
+  o->templatePath_ = path;
   o->parent_ = parent;
   o->parentChanged();
   // The instance's own values: links in them are relative to the file that has them.
@@ -360,9 +382,9 @@ void SceneLoader::applyCommon(Object& o, const JsonDocument& doc, const Pointer&
     o.layer_ = index;
   }
   if (j.contains("active")) o.activeSelf_ = readValue<bool>(doc, where / "active");
-  if (j.contains("position")) o.setLocalPosition(readValue<Vec3>(doc, where / "position"));
+  if (j.contains("position")) o.setLocalPosition(readPlacement(doc, where / "position"));
   if (j.contains("rotation")) o.setLocalRotation(readRotation(doc, where / "rotation"));
-  if (j.contains("scale")) o.setLocalScale(readValue<Vec3>(doc, where / "scale"));
+  if (j.contains("scale")) o.setLocalScale(readPlacement(doc, where / "scale"));
 }
 
 void SceneLoader::applyComponents(Object& o, const JsonDocument& doc, const Pointer& where, bool mergeExisting) {

@@ -85,6 +85,7 @@ class SceneLoader {
   void resolveLinks(const std::vector<Object*>& sceneRoots);
   void discard(std::vector<std::unique_ptr<Object>>& roots);
   void collectResources(const JsonDocument& doc, std::vector<std::string>& out, int depth);
+  [[noreturn]] void throwMissingScene(const std::string& name);
 
   World& world_;
   std::vector<std::unique_ptr<LinkContext>> contexts_;

@@ -45,6 +45,9 @@ struct JsonDocument;
 struct SceneSource {
   std::function<bool(World&, const std::string& name)> exists;
   std::function<const JsonDocument&(World&, const std::string& name)> load;
+  // The file it would read a scene of that name from ("" for names not of its kind), so
+  // that a missing scene's message names what was looked for.
+  std::function<std::string(World&, const std::string& name)> fileFor;
 };
 
 // A part of the engine that takes part in the frame (physics, drawing, screen UI, sound,

@@ -273,5 +273,8 @@ void installLevelLoader(eng::World& world) {
              w.resources().addGenerated(MapResource(name) + ".tmj (scene)", level.mapFile, std::move(level.scene));
          (*composed)[name] = &doc;
          return doc;
+       },
+       [](eng::World& w, const std::string& name) {
+         return LevelNumberOf(name) > 0 ? w.resources().filePath(MapResource(name), ".tmj") : std::string();
        }});
 }

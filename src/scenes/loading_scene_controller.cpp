@@ -6,12 +6,13 @@
 #include "platform/world.h"
 
 namespace {
-constexpr float kLoadDelaySeconds = 0.1f;
 // Named here, not through SceneSwitcher: the loading screen only ever leads to the menu.
 constexpr const char* kMenuScene = "Menu";
 }  // namespace
 
-void LoadingSceneController::onFirstFrame() { invoke("LoadScene", kLoadDelaySeconds); }
+// At once: a wait here only puts off the menu (start-up was measured at 5.8 times a bare
+// SDL program's first present, a 0.1 s wait before this load among the causes).
+void LoadingSceneController::onFirstFrame() { LoadScene(); }
 
 void LoadingSceneController::LoadScene() {
   InitializeAds();

@@ -1,5 +1,5 @@
-// The first scene of the game: it starts the rewarded-video service, then loads the main
-// menu in the background while the progress bar grows across the screen.
+// The first scene of the game: on its first frame it starts the rewarded-video service,
+// then loads the main menu in the background while the progress bar grows across the screen.
 #pragma once
 
 #include <memory>

@@ -21,6 +21,8 @@ void SceneSwitcher::start(const std::string& scene) {
   // faded out: the fade runs on real time, so a pause or the exit screen tapped during the
   // death fade would otherwise start the level again frozen.
   world_->time.timeScale = 1;
+  // What this scene saved is on the disk before the next one starts.
+  GameData::WaitForWriter();
   Variables::UI::IsGamePaused = false;
   Variables::UI::IsExitScreenOpen = false;
   Variables::UI::IsMarketOpen = false;

@@ -16,10 +16,6 @@ namespace {
 
 using namespace bubble_test;
 
-// Kinds whose templates are still being built. A kind leaves this list the moment its
-// template exists (the test below fails until it does), so the list only ever shrinks.
-const std::set<std::string> kTemplatesToCome = {"Dracula1", "Ogre1", "Orc1", "Orc2", "Wizard2", "Wolf1"};
-
 std::string rows(const Reward& r) {
   std::string out = r.Name + "|";
   for (const RewardCount& c : r.NumberOfRewards)
@@ -61,12 +57,7 @@ TEST_P(EnemyKindRow, HasItsPicturesAndClips) {
 TEST_P(EnemyKindRow, HasATemplateWithTheEnemyTree) {
   const EnemyKind& kind = GetParam();
   BubbleScene s;
-  bool exists = s.world().resources().exists(kind.templatePath(), ".json");
-  if (kTemplatesToCome.count(kind.name)) {
-    ASSERT_FALSE(exists) << kind.name << " has its template now: take it off kTemplatesToCome";
-    GTEST_SKIP() << kind.name << "'s template is still to come";
-  }
-  ASSERT_TRUE(exists);
+  ASSERT_TRUE(s.world().resources().exists(kind.templatePath(), ".json"));
   eng::Object& enemy = s.spawn(kind.templatePath(), {0, kStandingY, 0});
   EXPECT_EQ(enemy.name(), kind.name + "(Clone)");
   EXPECT_EQ(enemy.tag(), "EnemyParent");
@@ -95,6 +86,28 @@ TEST_P(EnemyKindRow, HasATemplateWithTheEnemyTree) {
       << "the instance's (Clone) is dropped";
   EXPECT_EQ(table.redBubbleSpritePath, "Sprites/Characters/" + kind.name + "/BubbledRed_001");
   EXPECT_EQ(bubble.find("Top")->position(), bubble.find("Body")->position());
+}
+
+// Trapped, popped: the knock-out flies up and to the right, comes to rest, shows the dead
+// picture and the whole enemy is gone 0.2 s later.
+TEST_P(EnemyKindRow, IsKnockedOutAndDies) {
+  const EnemyKind& kind = GetParam();
+  BubbleScene s;
+  eng::Ref<eng::Object> enemy = &s.spawn(kind.templatePath(), {0, kStandingY + 0.5f, 0});
+  s.frames(2);
+  parentOf(*enemy).SetEnemyActive();
+  parentOf(*enemy).SetBubbleActive();
+  s.frames(2);
+  parentOf(*enemy).SetRotatingActive();
+  s.frames(2);
+  eng::Object& rotating = *enemy->find("Rotating");
+  ASSERT_TRUE(rotating.activeSelf());
+  EXPECT_GT(rotating.get<eng::Body>()->velocity().x, 0) << "knocked out to the right";
+  EXPECT_EQ(s.world().layers().name(rotating.layer()), "Void") << "harmless while knocked out";
+  ASSERT_TRUE(s.runUntil([&] { return enemy->find("Dead")->activeSelf(); }, 8)) << "it comes to rest";
+  EXPECT_FALSE(rotating.activeSelf());
+  EXPECT_EQ(enemy->find("Dead")->get<eng::Sprite>()->pictureName(), "Dead_001");
+  ASSERT_TRUE(s.runUntil([&] { return !enemy; }, 0.3f));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EnemyKindRow, ::testing::ValuesIn(EnemyKinds()),

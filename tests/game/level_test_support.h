@@ -13,7 +13,9 @@
 #include "platform/headless.h"
 #include "platform/log.h"
 #include "platform/world.h"
+#include "shared/game_data.h"
 #include "support/game_world.h"
+#include "support/temp_assets.h"
 
 namespace level_test {
 
@@ -29,7 +31,7 @@ class AssetsWithout {
     fs::path rest = relativeFile;
     for (auto part = rest.begin(); part != rest.end(); ++part) {
       for (const auto& entry : fs::directory_iterator(from))
-        if (entry.path().filename() != *part) fs::create_symlink(entry.path(), to / entry.path().filename());
+        if (entry.path().filename() != *part) testing_support::linkTree(entry.path(), to / entry.path().filename());
       if (std::next(part) == rest.end()) break;
       from /= *part;
       to /= *part;
@@ -62,7 +64,11 @@ class LevelWorld {
     testing_support::resetSharedState();
     prepareGameWorld(world);
   }
-  std::filesystem::path saveFile() const { return data.path / "data.dat"; }
+  // Saves are written by a thread of their own: wait for them before looking.
+  std::filesystem::path saveFile() const {
+    GameData::WaitForWriter();
+    return data.path / "data.dat";
+  }
 
   testing_support::TempFolder data;
   eng::World world;

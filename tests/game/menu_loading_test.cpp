@@ -33,11 +33,11 @@ TEST(MenuLoadingTest, StartsTheAdsOnceAndReachesTheMenuWithARisingBar) {
   std::vector<eng::Vec3> scales;
   while (g.world.sceneName() == "Loading" && g.driver.seconds() < 10) {
     if (eng::Object* b = g.world.find("ProgressFill")) scales.push_back(b->localScale());
-    if (g.driver.seconds() < 0.08) {
-      EXPECT_FALSE(ads->isInitialized()) << "the service starts 0.1 s in, not at once";
-      EXPECT_EQ(adsLines(), 0);
-    }
     g.driver.step();
+    if (g.world.sceneName() == "Loading") {
+      EXPECT_TRUE(ads->isInitialized()) << "the service and the menu load start on the first frame";
+      EXPECT_EQ(adsLines(), 1);
+    }
   }
   ASSERT_EQ(g.world.sceneName(), "Menu");
   EXPECT_TRUE(ads->isInitialized());

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "game/bubble_test_scene.h"
+#include "game/shooter_test_scene.h"
 #include "objects/arrow_controller.h"
 #include "objects/flame_controllers.h"
 #include "objects/rock_controller.h"
@@ -17,23 +17,8 @@
 namespace {
 
 using namespace bubble_test;
+using namespace shooter_test;
 
-json enemyAt(const std::string& kind, eng::Vec2 at, json enemyComponents) {
-  json o = instance("Prefabs/Characters/" + kind, at);
-  o["set"] = {{"Enemy", {{"components", std::move(enemyComponents)}}}};
-  return o;
-}
-json standing(const std::string& controller, json more = json::object()) {
-  more["type"] = controller;
-  more["IsMoving"] = false;
-  return json::array({more});
-}
-json realHero(float x) {
-  return {{"template", "Prefabs/Characters/Player"}, {"set", {{"Player", {{"position", {x, kStandingY}}}}}}};
-}
-std::vector<eng::Object*> thrown(BubbleScene& s, const std::string& projectile) {
-  return s.roots(projectile + "(Clone)");
-}
 
 struct HitCase {
   std::string name;
@@ -84,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 
 using namespace bubble_test;
+using namespace shooter_test;
 
 // An arrow stuck in the ground is on the harmless layer: the Hero put right on it lives.
 TEST(Projectiles, OneStuckInAPlatformNoLongerHarmsTheHero) {
@@ -178,6 +164,22 @@ TEST(Projectiles, ARockFacesTheWayItsZombieWalksWhileItTurns) {
   enemy.get<Zombie3EnemyController>()->MoveSpeed = 1.5f;
   s.frames(2);
   EXPECT_FLOAT_EQ(rock->localRotation().y, 0) << "turned with the zombie";
+}
+
+// Thrown over the edge of the level, a flame falls for ever; twenty units below the
+// height it was thrown at it is removed, as it can never come back into play.
+TEST(Projectiles, OneFallenFarBelowWhereItWasThrownIsRemoved) {
+  BubbleScene s({enemyAt("Dragon1", {0, 40}, standing("Dragon1EnemyController"))});
+  s.object("Dragon1").find("Enemy")->get<eng::Body>()->setKinematic(true);
+  ASSERT_TRUE(s.runUntil([&] { return !thrown(s, "Flame1").empty(); }, 3));
+  eng::Ref<eng::Object> flame = thrown(s, "Flame1").front();
+  float launchY = flame->position().y, lastY = launchY;
+  ASSERT_TRUE(s.runUntil([&] {
+    if (flame) lastY = flame->position().y;
+    return !flame;
+  }, 10));
+  EXPECT_LT(lastY, launchY - 19.5f);
+  EXPECT_GT(lastY, launchY - 21) << "removed as it passed twenty units, long before the ground";
 }
 
 }  // namespace

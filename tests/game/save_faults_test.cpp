@@ -2,17 +2,127 @@
 // meets it: the game goes on, says what happened where it matters, and loses nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
+#include "platform/log.h"
 #include "platform/object.h"
 #include "shared/game_data.h"
+#include "shared/scene_switcher.h"
 #include "shared/variables.h"
 #include "support/game_world.h"
+#include "support/temp_assets.h"
+#include "ui/save_notice.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using testing_support::GameWorld;
+
+std::string readText(const fs::path& path) {
+  std::ifstream f(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), {}};
+}
+
+long loggedWith(const std::string& words) {
+  const auto& lines = eng::loggedLines();
+  return std::count_if(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(words) != std::string::npos; });
+}
+
+// A scene of nothing but the saved game, in a data folder of the test's own.
+class SavedGameScene : public testing::Test {
+ protected:
+  SavedGameScene() {
+    assets.write("scenes/Saving.json", R"({"objects": [{"name": "GameData", "components": [{"type": "GameData"}]}]})");
+    assets.write("scenes/Menu.json", R"({"objects": [{"name": "GameData", "components": [{"type": "GameData"}]}]})");
+    eng::clearLoggedLines();
+  }
+  void start() {
+    game = std::make_unique<GameWorld>(assets.root(), 1, data.path);
+    game->load("Saving");
+    game->driver.step();
+    ASSERT_NE(GameData::Data, nullptr);
+  }
+  fs::path file() const { return data.path / GameData::kFileName; }
+  std::string notice() { return saveNoticeText(game->world); }
+
+  testing_support::TempAssets assets;
+  testing_support::TempFolder data;
+  std::unique_ptr<GameWorld> game;
+};
+
+TEST_F(SavedGameScene, AnUnreadableSaveIsKeptAsideAndThePlayerToldWhereOnce) {
+  std::ofstream(file(), std::ios::binary) << "not a save at all";
+  start();
+  const fs::path aside = GameData::Data->keptAside();
+  ASSERT_FALSE(aside.empty());
+  EXPECT_EQ(aside.parent_path(), data.path);
+  EXPECT_TRUE(aside.filename().string().starts_with("data.dat.unreadable-")) << aside;
+  EXPECT_EQ(readText(aside), "not a save at all") << "kept as it was";
+  EXPECT_NE(notice().find("could not be read, so a new game has started"), std::string::npos) << notice();
+  EXPECT_NE(notice().find(aside.string()), std::string::npos) << "says where: " << notice();
+
+  GameData::Data->Lives = 1;
+  GameData::Data->Save();
+  game->driver.stepSeconds(13);
+  EXPECT_EQ(notice(), "") << "said once, then gone";
+  EXPECT_EQ(loadPersistentData(game->dataFile(GameData::kFileName)).data.Lives, 1);
+  EXPECT_EQ(readText(aside), "not a save at all") << "the new game's save leaves the old file alone";
+  EXPECT_EQ(loggedWith("kept as"), 1);
+}
+
+TEST_F(SavedGameScene, ASaveThatCannotBeWrittenIsSaidOnceAndTriedAgainAtTheNextSave) {
+  fs::create_directories(file() / "someone's folder");
+  start();
+  for (int second = 0; second < 10; ++second) {  // a potion saves once a second
+    GameData::Data->Items.set("SpeedPotion", 1.0F - static_cast<float>(second) / 60);
+    GameData::Data->Save();
+    GameData::WaitForWriter();  // a frame of the game lasts long enough; a headless one may not
+    game->driver.stepSeconds(1);
+    if (second == 0) {
+      EXPECT_NE(notice().find("Progress is not being saved"), std::string::npos) << notice();
+      EXPECT_NE(notice().find("is a folder"), std::string::npos) << notice();
+    }
+  }
+  EXPECT_EQ(notice(), "") << "one notice, not one a save";
+  EXPECT_EQ(loggedWith("could not be saved"), 1) << "the log says it once";
+  EXPECT_TRUE(fs::is_directory(file() / "someone's folder")) << "the folder is left alone";
+
+  fs::remove_all(file());
+  GameData::Data->Save();
+  GameData::WaitForWriter();
+  game->driver.step();
+  EXPECT_EQ(notice(), "Progress is being saved again.");
+  EXPECT_EQ(loadPersistentData(game->dataFile(GameData::kFileName)).status, LoadStatus::Loaded);
+  EXPECT_EQ(loggedWith("saved again"), 1);
+}
+
+TEST_F(SavedGameScene, LeavingASceneWaitsForItsSavesToBeOnTheDisk) {
+  start();
+  for (int n = 1; n <= 300; ++n) {
+    GameData::Data->Lives = n;
+    GameData::Data->Save();
+  }
+  SceneSwitcher(game->world).GoToMenu();
+  EXPECT_EQ(loadPersistentData(file()).data.Lives, 300) << "on the disk as the next scene is asked for";
+}
+
+TEST_F(SavedGameScene, QuittingDuringABurstOfSavesLeavesTheLastOneWhole) {
+  start();
+  for (int n = 1; n <= 300; ++n) {
+    GameData::Data->Lives = n;
+    GameData::Data->Save();
+  }
+  game.reset();  // quit at once, saves still being written
+  const LoadResult saved = loadPersistentData(file());
+  EXPECT_EQ(saved.status, LoadStatus::Loaded) << saved.reason;
+  EXPECT_EQ(saved.data.Lives, 300);
+  EXPECT_EQ(fs::directory_iterator(data.path)->path().filename(), GameData::kFileName) << "nothing else left";
+}
 
 TEST(SaveFaults, OutOfRangeValuesAndUnknownItemsArePlayedAsANewGamesValues) {
   GameWorld g;

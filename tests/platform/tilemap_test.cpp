@@ -17,6 +17,7 @@
 
 #include "platform/object.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/render/graphics.h"
 #include "platform/render/render.h"
@@ -175,6 +176,47 @@ TEST_F(TilemapTest, RefusesWhatItDoesNotReadNamingFileLineAndFault) {
   }
 }
 
+TEST_F(TilemapTest, NumbersAndNestingBeyondWhatIsReadAreRefusedNamingTheLine) {
+  // Each case puts its text in place of a value of the base map, written as "@@".
+  struct Case {
+    const char* what;
+    std::function<void(json&)> mark;
+    std::string text;
+    const char* message;
+  };
+  std::string deep;
+  for (int i = 0; i < 20000; ++i) deep += "{\"a\": ";
+  deep += "1" + std::string(20000, '}');
+  auto things = [](json& m) -> json& { return m["layers"][1]["objects"]; };
+  const Case cases[] = {
+      {"deep class property",
+       [&](json& m) { things(m)[2]["properties"].push_back({{"name", "deep"}, {"type", "class"}, {"value", "@@"}}); },
+       deep, "nests more than 100 levels deep"},
+      {"beyond a float", [&](json& m) { things(m)[0]["x"] = "@@"; }, "1e39", "beyond the range of this field's numbers"},
+      {"beyond a double", [&](json& m) { things(m)[0]["y"] = "@@"; }, "1e400", "the number 1e400 is beyond the range"},
+      {"huge object", [&](json& m) { things(m)[0]["width"] = "@@"; }, "1e30", "reaches beyond 16777216 pixels"},
+      {"huge whole number", [&](json& m) { m["layers"][0]["properties"][1]["value"] = "@@"; }, "99999999999",
+       "sortingOrder"},
+  };
+  for (const Case& c : cases) {
+    json map = baseMap();
+    c.mark(map);
+    std::string text = map.dump(2);
+    text.replace(text.find("\"@@\""), 4, c.text);
+    assets.write("levels/Test.tmj", text);
+    assets.write("levels/props.tsj", propsTileset().dump(2));
+    try {
+      eng::TiledMap m = eng::readTiledMap(resources, "levels/Test");
+      eng::tileLayerObject(m, m.tileLayers[0], {});
+      ADD_FAILURE() << c.what << ": read without complaint";
+    } catch (const eng::DataError& e) {
+      EXPECT_NE(e.reason.find(c.message), std::string::npos) << c.what << ": " << e.what();
+      EXPECT_NE(e.file.find("levels/Test.tmj"), std::string::npos) << c.what << ": " << e.file;
+      EXPECT_GT(e.line, 1) << c.what;
+    }
+  }
+}
+
 TEST_F(TilemapTest, AMalformedMapNamesItsLine) {
   assets.write("levels/Bad.tmj", "{\n  \"type\": \"map\",\n  \"width\": 4,,\n}");
   try {
@@ -182,6 +224,47 @@ TEST_F(TilemapTest, AMalformedMapNamesItsLine) {
     FAIL() << "read";
   } catch (const eng::DataError& e) {
     EXPECT_EQ(e.line, 3) << e.what();
+  }
+}
+
+TEST_F(TilemapTest, AMapBeyondTheSizeLimitIsRefusedSayingTheLimit) {
+  auto layer = [](int w, int h) {
+    return json{{"type", "tilelayer"}, {"name", "L"}, {"width", w}, {"height", h}, {"data", std::vector<int>(size_t(w) * h, 0)}};
+  };
+  struct Case {
+    const char* what;
+    std::function<void(json&)> change;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"too many cells", [](json& m) { m["width"] = 257; m["height"] = 256; },
+       "a map has at most " + std::to_string(eng::TiledMap::kMaxCells)},
+      {"too many tile layers",
+       [&](json& m) {
+         m["width"] = m["height"] = 256;
+         m["layers"] = json::array();
+         for (int i = 0; i < 5; ++i) m["layers"].push_back(layer(256, 256));
+       },
+       "more than " + std::to_string(eng::TiledMap::kMaxLayerCells) + " cells in all"},
+      {"too many objects",
+       [](json& m) {
+         json& objects = m["layers"][1]["objects"];
+         for (size_t id = 4; id <= eng::TiledMap::kMaxObjects + 1; ++id)
+           objects.push_back({{"id", id}, {"name", "M"}, {"type", "Marker"}, {"point", true}});
+       },
+       "more than " + std::to_string(eng::TiledMap::kMaxObjects) + " objects"},
+  };
+  for (const Case& c : cases) {
+    json map = baseMap();
+    c.change(map);
+    writeMap(map);
+    try {
+      eng::readTiledMap(resources, "levels/Test");
+      ADD_FAILURE() << c.what << ": read without complaint";
+    } catch (const eng::DataError& e) {
+      EXPECT_NE(e.reason.find(c.message), std::string::npos) << c.what << ": " << e.what();
+      EXPECT_NE(e.file.find("levels/Test.tmj"), std::string::npos) << c.what << ": " << e.file;
+    }
   }
 }
 
@@ -244,8 +327,10 @@ TEST_F(TilemapTest, ATileLayerObjectDrawsEachPictureOnceAndMergesItsColliders) {
   EXPECT_EQ(o["name"], "Ground");
   EXPECT_EQ(o["layer"], "Platform");
   EXPECT_EQ(o["position"], json({-2.0, 1.5, 0.0}));
+  EXPECT_EQ(o["components"][0], json({{"type", "Body"}, {"bodyType", "static"}})) << "the boxes' one body, first";
   std::vector<json> layers, colliders;
-  for (const json& c : o["components"]) (c["type"] == "TileLayer" ? layers : colliders).push_back(c);
+  for (const json& c : o["components"])
+    if (c["type"] != "Body") (c["type"] == "TileLayer" ? layers : colliders).push_back(c);
   ASSERT_EQ(layers.size(), 3u) << "the sheet, the water picture and the spikes picture";
   for (const json& l : layers) {
     EXPECT_EQ(l["sortingOrder"], 3);
@@ -310,6 +395,9 @@ TEST_F(TilemapTest, ABodyLandsOnTheMergedGroundOfALoadedScene) {
   auto* ground = w->find("Ground");
   ASSERT_NE(ground, nullptr);
   EXPECT_EQ(ground->layer(), w->layers().index("Platform"));
+  // One static body carries all the ground's boxes (each box finds it at once, so a map's
+  // load grows with its cells: bench_map_load), and the box has its own.
+  EXPECT_EQ(w->system<eng::PhysicsWorld>()->bodyCount(), 2u);
   eng::TileLayer* sheet = nullptr;
   for (auto& c : ground->components())
     if (auto* l = dynamic_cast<eng::TileLayer*>(c.get()); l && l->picture.path == "Sprites/Tiles/sheet") sheet = l;

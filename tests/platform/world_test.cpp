@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/physics/physics.h"
 #include "platform/world.h"
 #include "support/temp_assets.h"
 
@@ -22,6 +24,9 @@ void trace(const std::string& s) {
 
 struct Recorder : eng::Component {
   std::string label = "r";
+  float speed = 0;
+  int count = 0;
+  eng::LayerName layerWhenHit;
   int frames = 0;
   int steps = 0;
   float moved = 0;
@@ -41,6 +46,9 @@ struct Recorder : eng::Component {
   template <class C>
   static void describe(eng::ClassInfo<C>& c) {
     c.field("label", &C::label);
+    c.field("speed", &C::speed);
+    c.field("count", &C::count);
+    c.field("layerWhenHit", &C::layerWhenHit);
     c.op("Ping", &C::Ping);
   }
 };
@@ -83,6 +91,7 @@ class WorldTest : public ::testing::Test {
     reg->add<Recorder>("Recorder");
     reg->add<Waiter>("Waiter");
     reg->add<Linker>("Linker");
+    eng::registerPhysicsComponents(*reg);
     // One class behind two names, each made knowing what its name stands for.
     for (const char* name : {"RedRecorder", "BlueRecorder"})
       reg->add<Recorder>(name, [name] {
@@ -533,6 +542,15 @@ struct BadData {
 
 class SceneErrorTest : public WorldTest, public ::testing::WithParamInterface<BadData> {};
 
+// A scene whose objects nest `depth` deep, one child a line from line 2.
+std::string nestedChildren(int depth) {
+  std::string text = "{\"objects\": [\n";
+  for (int i = 0; i < depth; ++i) text += "{\"name\": \"c\", \"children\": [\n";
+  for (int i = 0; i < depth; ++i) text += "]}";
+  return text + "]}";
+}
+const std::string kDeepScene = nestedChildren(20000);
+
 TEST_P(SceneErrorTest, BadDataIsRefusedNamingFileLineAndReason) {
   const BadData& b = GetParam();
   assets.write("Prefabs/Objects/Good.json", R"({"name": "Good"})");
@@ -576,8 +594,59 @@ INSTANTIATE_TEST_SUITE_P(
                 "names no object", 1},
         BadData{"LinkWithoutComponent", "scenes/Bad.json",
                 "{\"objects\": [{\"name\": \"x\", \"components\": [{\"type\": \"Linker\", \"recorder\": \"/x\"}]}]}",
-                "no component of the linked type", 1}),
+                "no component of the linked type", 1},
+        // Line 51 opens the 101st level: objects and their children arrays, two a line.
+        BadData{"DeepNesting", "scenes/Bad.json", kDeepScene.c_str(), "nests more than 100 levels deep", 51},
+        BadData{"NumberBeyondDouble", "scenes/Bad.json", "{\"objects\": [\n{\"position\": [1e400, 0]}]}",
+                "the number 1e400 is beyond the range of numbers", 2},
+        BadData{"FloatBeyondRange", "scenes/Bad.json",
+                "{\"objects\": [{\"components\": [\n{\"type\": \"Recorder\",\n \"speed\": 1e39}]}]}",
+                "beyond the range of this field's numbers", 3},
+        BadData{"WholeNumberBeyondRange", "scenes/Bad.json",
+                "{\"objects\": [{\"components\": [\n{\"type\": \"Recorder\",\n \"count\": 1e308}]}]}",
+                "beyond the whole numbers of this field", 3},
+        BadData{"HugeColliderSize", "scenes/Bad.json",
+                "{\"objects\": [{\"components\": [\n{\"type\": \"BoxCollider\",\n \"size\": [1e30, 1]}]}]}",
+                "is beyond 1000000.0", 3},
+        BadData{"UnknownLayerInAField", "scenes/Bad.json",
+                "{\"objects\": [{\"components\": [\n{\"type\": \"Recorder\",\n \"layerWhenHit\": \"Defualt\"}]}]}",
+                "unknown layer 'Defualt'", 3},
+        BadData{"HugePosition", "scenes/Bad.json", "{\"objects\": [{\n\"position\": [0, -1e30]}]}",
+                "is beyond 1000000.0", 2}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(SceneTest, ALinkLeadingOutOfTheAssetsIsRefusedOneInsideIsFollowed) {
+  testing_support::TempAssets outside;
+  outside.write("Thing.json", R"({"name": "Stranger"})");
+  assets.write("Prefabs/Objects/Thing.json", R"({"name": "Thing"})");
+  std::filesystem::create_directory_symlink(outside.dir, assets.dir / "Prefabs" / "Elsewhere");
+  std::filesystem::create_directory_symlink(assets.dir / "Prefabs" / "Objects", assets.dir / "Prefabs" / "Alias");
+  assets.write("scenes/Inside.json", R"({"objects": [{"template": "Prefabs/Alias/Thing"}]})");
+  world->loadScene("Inside");
+  EXPECT_NE(world->find("Thing"), nullptr);
+  assets.write("scenes/Out.json", R"({"objects": [
+    {"template": "Prefabs/Elsewhere/Thing"}]})");
+  try {
+    world->loadScene("Out");
+    FAIL() << "a template outside the assets was loaded";
+  } catch (const eng::DataError& e) {
+    EXPECT_NE(e.reason.find("a link takes it out of the asset folder"), std::string::npos) << e.what();
+    EXPECT_EQ(e.line, 2) << e.what();
+  }
+  EXPECT_EQ(world->find("Stranger"), nullptr);
+}
+
+TEST(Registry, AClassNameRegisteredTwiceIsRefusedNamingIt) {
+  eng::Registry registry;
+  registry.add<Recorder>("Recorder");
+  try {
+    registry.add<Waiter>("Recorder");
+    FAIL() << "a second class took the name";
+  } catch (const std::logic_error& e) {
+    EXPECT_NE(std::string(e.what()).find("'Recorder' is registered twice"), std::string::npos) << e.what();
+  }
+  EXPECT_NE(dynamic_cast<const eng::ClassInfo<Recorder>*>(registry.find("Recorder")), nullptr) << "the first stays";
+}
 
 TEST_F(SceneTest, MissingSceneIsAnErrorAndNotACrash) {
   EXPECT_THROW(world->loadScene("Level41"), eng::DataError);

@@ -51,6 +51,8 @@ const VariablesSnapshot& kTakenAtStart = initialVariables();
 
 void resetSharedState() { initialVariables().restore(); }
 
+void GameWorld::waitForSaves() { GameData::WaitForWriter(); }
+
 void GameWorld::installGame(eng::World& w) {
   resetSharedState();
   prepareGameWorld(w);

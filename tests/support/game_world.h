@@ -63,7 +63,12 @@ class GameWorld {
   }
   ~GameWorld() { resetSharedState(); }  // the next test starts from the initial values
   void load(const std::string& scene) { world.loadScene(scene); }
-  std::filesystem::path dataFile(const std::string& name) const { return dataPath / name; }
+  // Saves are written by a thread of their own: a test that looks at the folder waits
+  // for what was saved to be on the disk.
+  std::filesystem::path dataFile(const std::string& name) const {
+    waitForSaves();
+    return dataPath / name;
+  }
 
   TempFolder data;  // first: it outlives the world, which may save at its end
   std::filesystem::path dataPath;
@@ -72,6 +77,7 @@ class GameWorld {
 
  private:
   static void installGame(eng::World& w);
+  static void waitForSaves();
 };
 
 }  // namespace testing_support

@@ -19,6 +19,7 @@ Audio::Audio(World& world) : world_(world) {
 }
 
 Audio::~Audio() {
+  if (audioStarted_ && !deviceOpen_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   if (!deviceOpen_) return;
   // Unhooking takes SDL_mixer's lock, so the callback is not running once it returns.
   Mix_HookMusic(nullptr, nullptr);
@@ -35,7 +36,9 @@ bool Audio::openDevice() {
   // always writes 16-bit stereo at 44.1 kHz.
   if (Mix_OpenAudioDevice(kOutputRate, AUDIO_S16SYS, kOutputChannels, kDeviceBufferFrames, nullptr, 0) != 0) {
     logError(std::string("sound is off: the audio device does not open (") + Mix_GetError() + ")");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // Shutting SDL's audio down can stall up to a tenth of a second; at start-up that
+    // would hold up the first frame, so it waits for the game's end.
+    audioStarted_ = true;
     return false;
   }
   return true;

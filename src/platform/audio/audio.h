@@ -70,6 +70,7 @@ class Audio : public Subsystem {
 
   World& world_;
   bool deviceOpen_ = false;
+  bool audioStarted_ = false;  // SDL audio on without a device: quit at the end
   std::unique_ptr<Mixer> mixer_;
   std::map<std::string, std::shared_ptr<const SoundClip>, std::less<>> clips_;
 };

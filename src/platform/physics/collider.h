@@ -45,7 +45,7 @@ class Collider : public Component {
 
   template <class C>
   static void describe(ClassInfo<C>& c) {
-    c.field("offset", &C::offset, "centre in the object's local space");
+    c.field("offset", &C::offset, "centre in the object's local space", kMaxWorldExtent);
     c.field("isTrigger", &C::isTrigger, "reports entering and leaving instead of colliding");
     c.field("friction", &C::friction);
     c.field("bounciness", &C::bounciness, "restitution, 0 to 1");
@@ -92,7 +92,7 @@ class BoxCollider : public Collider {
   template <class C>
   static void describe(ClassInfo<C>& c) {
     Collider::describe(c);
-    c.field("size", &C::size, "width and height in the object's local space");
+    c.field("size", &C::size, "width and height in the object's local space", kMaxWorldExtent);
   }
 
  protected:
@@ -108,7 +108,7 @@ class CircleCollider : public Collider {
   template <class C>
   static void describe(ClassInfo<C>& c) {
     Collider::describe(c);
-    c.field("radius", &C::radius, "in the object's local space; scaled by the larger axis");
+    c.field("radius", &C::radius, "in the object's local space; scaled by the larger axis", kMaxWorldExtent);
   }
 
  protected:

@@ -75,6 +75,8 @@ ContactEvents::Side ContactEvents::sideOf(b2Fixture* f) const {
   s.tag = o.tag();
   s.layer = o.layer();
   s.position = poseOf(o).position;
+  b2Vec2 v = f->GetBody()->GetLinearVelocity();
+  s.velocity = {v.x, v.y};
   return s;
 }
 
@@ -110,6 +112,7 @@ Contact ContactEvents::contactFor(const Side& own, const Side& other, Vec2 point
   k.otherCollider = other.collider;
   k.point = point;
   k.normal = normal;
+  k.otherVelocity = other.velocity;
   // Live values while the other object exists (an earlier handler may have moved it to
   // another layer); what it was when the contact was reported once it is gone.
   if (Object* o = other.object.get()) {

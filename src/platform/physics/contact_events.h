@@ -50,6 +50,7 @@ class ContactEvents : public b2ContactListener, public b2ContactFilter {
     std::string tag;
     int layer = 0;
     Vec2 position;
+    Vec2 velocity;  // of its body when the event was queued
   };
   enum class Kind : uint8_t { ContactBegin, ContactEnd, TriggerEnter, TriggerExit };
   struct Event {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <set>
 
+#include "platform/field_codec.h"
+
 namespace eng {
 
 namespace {
@@ -32,10 +34,19 @@ void checkObject(const JsonDocument& doc, const Pointer& where, const Keys& allo
     if (!allowed.count(k)) doc.fail(where / k, std::string("unknown key '") + k + "' in " + what);
 }
 
+// A number that a float holds.
+float asFloat(const JsonDocument& doc, const Pointer& where) {
+  try {
+    return detail::readNumber<float>(at(doc, where));
+  } catch (const FieldError& e) {
+    doc.fail(where, e.what());
+  }
+}
+
 float number(const JsonDocument& doc, const Pointer& where, float min, const char* what) {
   const json& j = at(doc, where);
   if (!j.is_number()) doc.fail(where, std::string("expected a number for ") + what);
-  float v = j.get<float>();
+  float v = asFloat(doc, where);
   if (!std::isfinite(v) || v < min) doc.fail(where, std::string(what) + " must be at least " + std::to_string(min));
   return v;
 }
@@ -61,11 +72,11 @@ KeyTrack readTrack(const JsonDocument& doc, const Pointer& where, size_t valueCo
     const json& k = j[i];
     if (!k.is_array() || k.size() != valueCount + 1 || !std::all_of(k.begin(), k.end(), [](auto& e) { return e.is_number(); }))
       doc.fail(where / i, "a key is [time" + std::string(valueCount == 1 ? ", value]" : ", x, y]"));
-    float t = k[0].get<float>();
+    float t = asFloat(doc, where / i / 0);
     if (!std::isfinite(t) || t < 0 || (!track.times.empty() && t <= track.times.back()))
       doc.fail(where / i, "key times must start at 0 or later and rise");
     track.times.push_back(t);
-    track.values.push_back({k[1].get<float>(), valueCount > 1 ? k[2].get<float>() : 0.0f});
+    track.values.push_back({asFloat(doc, where / i / 1), valueCount > 1 ? asFloat(doc, where / i / 2) : 0.0f});
   }
   return track;
 }

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/field_codec.h"
+
 namespace eng::tiled {
 
 namespace fs = std::filesystem;
@@ -19,14 +21,7 @@ Source parseSource(const Resources& res, std::string_view fileInRoot, const std:
   s.doc.file = res.root() + "/" + std::string(fileInRoot);
   s.doc.text = text;
   s.folder = fs::path(std::string(fileInRoot)).parent_path().generic_string();
-  try {
-    s.doc.root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    int line = 1;
-    for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i)
-      if (text[i] == '\n') ++line;
-    throw DataError(s.doc.file, line, std::string("malformed JSON: ") + e.what());
-  }
+  s.doc.root = parseJsonText(text, s.doc.file);
   if (!s.doc.root.is_object()) s.fail(Pointer(""), "expected a JSON object");
   return s;
 }
@@ -63,7 +58,11 @@ float readFloatOr(const Source& s, const Pointer& where, const char* key, float 
   const json* v = optional(s, where, key);
   if (!v) return fallback;
   if (!v->is_number()) s.fail(where / key, std::string("\"") + key + "\" must be a number");
-  return v->get<float>();
+  try {
+    return detail::readNumber<float>(*v);
+  } catch (const FieldError& e) {
+    s.fail(where / key, std::string("\"") + key + "\": " + e.what());
+  }
 }
 
 std::string readTextOr(const Source& s, const Pointer& where, const char* key, std::string fallback) {

@@ -1,9 +1,12 @@
 #include "platform/tilemap/tiled_map.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <filesystem>
 #include <set>
 
+#include "platform/field_codec.h"
 #include "platform/resources.h"
 #include "platform/tilemap/tiled_json.h"
 
@@ -16,7 +19,9 @@ using namespace tiled;
 // The top four bits of a cell's number flip or turn its tile (horizontally, vertically,
 // diagonally, and the hexagonal turn); tiles here are drawn as they are.
 constexpr uint32_t kFlipBits = 0xF0000000u;
-constexpr int kMaxCells = 1 << 20;  // a map larger than this is a mistake, not a level
+// Objects lie within this many pixels of the map's corner (at 32 pixels a unit, far inside
+// what the physics takes).
+constexpr float kMaxObjectPixels = 1 << 24;
 
 // --- tilesets ------------------------------------------------------------------------
 
@@ -68,9 +73,10 @@ TiledTileset readTileset(const Resources& res, const Source& map, const Pointer&
     map.fail(where / "source", "the tileset '" + source->get<std::string>() + "' must be a JSON tileset (.tsj)");
   std::string text;
   try {
-    text = Resources::readText(res.root() + "/" + file, res.root() + "/" + file);
-  } catch (const DataError&) {
-    map.fail(where / "source", "cannot read the tileset '" + source->get<std::string>() + "'");
+    std::string path = res.filePath(file, "");
+    text = Resources::readText(path, path);
+  } catch (const DataError& e) {
+    map.fail(where / "source", "cannot read the tileset '" + source->get<std::string>() + "': " + e.reason);
   }
   Source ts = parseSource(res, file, text);
   readTilesetBody(ts, Pointer(""), t);
@@ -137,7 +143,7 @@ TiledTileLayer readTileLayer(const Source& s, const Pointer& where, const TiledM
   if (l.width != map.width || l.height != map.height)
     s.fail(where, "the layer '" + l.name + "' is " + std::to_string(l.width) + "x" + std::to_string(l.height) +
                       " cells, the map " + std::to_string(map.width) + "x" + std::to_string(map.height));
-  if (readIntOr(s, where, "x", -kMaxCells, 0) != 0 || readIntOr(s, where, "y", -kMaxCells, 0) != 0)
+  if (readIntOr(s, where, "x", INT_MIN, 0) != 0 || readIntOr(s, where, "y", INT_MIN, 0) != 0)
     s.fail(where, "a tile layer must start at the map's corner");
   refuseOffsets(s, where);
   l.properties = readProperties(s, where);
@@ -151,10 +157,10 @@ TiledTileLayer readTileLayer(const Source& s, const Pointer& where, const TiledM
   return l;
 }
 
-TiledObject readObject(const Source& s, const Pointer& where, const TiledMap& map) {
+TiledObject readObject(const Source& s, const Pointer& where, int line, const TiledMap& map) {
   TiledObject o;
   o.id = readInt(s, where, "id", 0);
-  o.line = s.line(where);
+  o.line = line;
   o.name = readTextOr(s, where, "name", "");
   o.type = readTextOr(s, where, "type", "");
   if (o.type.empty()) o.type = readTextOr(s, where, "class", "");
@@ -170,6 +176,9 @@ TiledObject readObject(const Source& s, const Pointer& where, const TiledMap& ma
       s.fail(where / shape, what + " is a " + std::string(shape) + "; only rectangles, points and tile objects are read");
   if (optional(s, where, "template")) s.fail(where / "template", what + " uses an object template file; they are not read");
   if (o.width < 0 || o.height < 0) s.fail(where, what + " has a negative size");
+  for (float v : {o.x, o.y, o.width, o.height})
+    if (std::fabs(v) > kMaxObjectPixels)
+      s.fail(where, what + " reaches beyond " + std::to_string(int(kMaxObjectPixels)) + " pixels from the map's corner");
   if (const json* gid = optional(s, where, "gid")) {
     if (!gid->is_number_unsigned() || gid->get<unsigned long long>() > 0xFFFFFFFFull)
       s.fail(where / "gid", "\"gid\" must be a tile number");
@@ -191,7 +200,10 @@ TiledObjectLayer readObjectLayer(const Source& s, const Pointer& where, const Ti
   const json* objects = optional(s, where, "objects");
   if (!objects) return l;
   if (!objects->is_array()) s.fail(where / "objects", "\"objects\" must be an array");
-  for (size_t i = 0; i < objects->size(); ++i) l.objects.push_back(readObject(s, where / "objects" / i, map));
+  // The lines of all objects in one pass: one look-up each would go over the text anew.
+  std::vector<int> lines = jsonElementLines(s.doc.text, where / "objects");
+  lines.resize(objects->size(), l.line);
+  for (size_t i = 0; i < objects->size(); ++i) l.objects.push_back(readObject(s, where / "objects" / i, lines[i], map));
   return l;
 }
 
@@ -199,13 +211,19 @@ void readLayers(const Source& s, TiledMap& map) {
   const json* layers = optional(s, Pointer(""), "layers");
   if (!layers || !layers->is_array()) s.fail(Pointer(""), "a map needs a \"layers\" array");
   std::set<int> objectIds;
+  size_t objects = 0;
   for (size_t i = 0; i < layers->size(); ++i) {
     Pointer where = Pointer("/layers") / i;
     std::string type = readTextOr(s, where, "type", "");
     if (type == "tilelayer") {
+      if (static_cast<long long>(map.tileLayers.size() + 1) * map.width * map.height > TiledMap::kMaxLayerCells)
+        s.fail(where, "the tile layers hold more than " + std::to_string(TiledMap::kMaxLayerCells) + " cells in all");
       map.tileLayers.push_back(readTileLayer(s, where, map));
     } else if (type == "objectgroup") {
       map.objectLayers.push_back(readObjectLayer(s, where, map));
+      objects += map.objectLayers.back().objects.size();
+      if (objects > TiledMap::kMaxObjects)
+        s.fail(where, "the map has more than " + std::to_string(TiledMap::kMaxObjects) + " objects");
       for (const TiledObject& o : map.objectLayers.back().objects)
         if (!objectIds.insert(o.id).second) s.fail(where, "two objects have the id " + std::to_string(o.id));
     } else {
@@ -270,7 +288,9 @@ TiledMap parseTiledMap(const Resources& resources, std::string_view mapFile, con
   if (readBoolOr(s, top, "infinite", false)) s.fail(top / "infinite", "infinite maps are not read: give the map a fixed size");
   map.width = readInt(s, top, "width", 1);
   map.height = readInt(s, top, "height", 1);
-  if (map.width * static_cast<long long>(map.height) > kMaxCells) s.fail(top, "the map is too large");
+  if (map.width * static_cast<long long>(map.height) > TiledMap::kMaxCells)
+    s.fail(top, "the map is " + std::to_string(map.width) + " x " + std::to_string(map.height) +
+                    " cells; a map has at most " + std::to_string(TiledMap::kMaxCells));
   map.tileWidth = readInt(s, top, "tilewidth", 1);
   map.tileHeight = readInt(s, top, "tileheight", 1);
   map.properties = readProperties(s, top);
@@ -302,7 +322,11 @@ int propertyInt(const TiledProperties& p, std::string_view name, int fallback, c
   if (it == p.end()) return fallback;
   if (!it->second.value.is_number_integer())
     throw DataError(file, line, "the property '" + std::string(name) + "' must be a whole number");
-  return it->second.value.get<int>();
+  try {
+    return detail::readNumber<int>(it->second.value);
+  } catch (const FieldError& e) {
+    throw DataError(file, line, "the property '" + std::string(name) + "': " + e.what());
+  }
 }
 
 }  // namespace eng

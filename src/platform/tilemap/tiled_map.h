@@ -97,6 +97,12 @@ struct TiledObjectLayer {
 };
 
 struct TiledMap {
+  // The largest map read, refused beyond: a level is some 60 x 11 cells, and a map loads in
+  // time and memory that grow with its cells and objects.
+  static constexpr long long kMaxCells = 65536;               // width x height: 256 x 256, 1024 x 64
+  static constexpr long long kMaxLayerCells = 4 * kMaxCells;  // over all its tile layers
+  static constexpr size_t kMaxObjects = 65536;                // over all its object layers
+
   std::string file;  // the map file, for messages
   int width = 0, height = 0;          // cells
   int tileWidth = 0, tileHeight = 0;  // pixels of a cell

@@ -78,6 +78,9 @@ json tileLayerObject(const TiledMap& map, const TiledTileLayer& layer, const Map
   json o = {{"name", layer.name}, {"position", {at.topLeft.x, at.topLeft.y, 0}}};
   if (!physicsLayer.empty()) {
     o["layer"] = physicsLayer;
+    // One static body carries all the layer's boxes, and it comes first, so each box finds
+    // its body at once: the load stays linear in the map's cells however many boxes there are.
+    components.insert(components.begin(), json{{"type", "Body"}, {"bodyType", "static"}});
     auto solid = [&](int column, int row) { return solidHeight[size_t(row) * size_t(layer.width) + size_t(column)]; };
     for (const SolidBox& b : mergeSolidCells(layer.width, layer.height, map.tileWidth, map.tileHeight, solid))
       components.push_back(colliderComponent(b, topInset));

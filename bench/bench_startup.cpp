@@ -1,0 +1,85 @@
+// Start-up, window and all, to the first frame of the menu, against the floor of a bare
+// SDL2 program: video up, a window, a software renderer, one cleared frame presented. Both
+// run in this process one after the other, so the program's own loading is in neither.
+// Without a display SDL's dummy video driver draws into memory, so `make test` can run it.
+// Counter: ratio (game over floor; the goal is at most 3).
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "game_registry.h"
+#include "game_setup.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/render/desktop_loop.h"
+#include "platform/render/graphics.h"
+#include "platform/world.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double since(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+
+void useDummyVideoWithoutADisplay() {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
+}
+
+double bareFirstPresentMs() {
+  auto start = Clock::now();
+  SDL_InitSubSystem(SDL_INIT_VIDEO);
+  SDL_Window* w = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, SDL_WINDOW_RESIZABLE);
+  SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+  SDL_SetRenderDrawColor(r, 29, 43, 83, 255);
+  SDL_RenderClear(r);
+  SDL_RenderPresent(r);
+  double ms = since(start);
+  SDL_DestroyRenderer(r);
+  SDL_DestroyWindow(w);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return ms;
+}
+
+// From nothing to the menu's first frame presented, as `sudsword` does it.
+double gameFirstMenuFrameMs(const std::filesystem::path& dataDir) {
+  auto start = Clock::now();
+  auto registry = std::make_unique<eng::Registry>();
+  eng::registerEngineComponents(*registry);
+  registerGameComponents(*registry);
+  eng::World world(eng::WorldOptions{.assetRoot = SUD_TEST_ASSETS, .headless = false, .seed = 1}, std::move(registry));
+  eng::installEngine(world, {.dataDir = dataDir.string(), .adPlacements = {"rewardedVideo"}});
+  prepareGameWorld(world);
+  world.loadScene("Loading");
+  eng::DesktopLoop loop(world, *world.system<eng::Graphics>());
+  while (world.sceneName() != "Menu" && loop.runOnce()) {
+  }
+  loop.runOnce();  // the menu's first frame
+  return since(start);
+}
+
+void BM_StartUpToTheMenu(benchmark::State& state) {
+  eng::setLogQuiet(true);
+  useDummyVideoWithoutADisplay();
+  auto dataDir = std::filesystem::temp_directory_path() / ("sud-bench-start-" + std::to_string(std::random_device{}()));
+  double floorMs = 0, gameMs = 0;
+  for (auto _ : state) {
+    floorMs += bareFirstPresentMs();
+    gameMs += gameFirstMenuFrameMs(dataDir);
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir, ec);
+  double n = double(state.iterations());
+  state.counters["floor_ms"] = floorMs / n;
+  state.counters["game_ms"] = gameMs / n;
+  state.counters["ratio"] = gameMs / floorMs;
+}
+BENCHMARK(BM_StartUpToTheMenu)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
