@@ -70,6 +70,7 @@ PlayerBot& installPlayerBot(eng::World& world) { return world.addSystem(std::mak
 
 void PlayerBot::endFrame(eng::World& world) {
   ++frame_;
+  eng::Object* hero = world.find("Player");
   if (world.sceneName() != scene_) {
     if (!scene_.empty() && sawHero_) played_.push_back({scene_, world.time.time - sceneStart_, deaths_});
     scene_ = world.sceneName();
@@ -77,12 +78,11 @@ void PlayerBot::endFrame(eng::World& world) {
     deaths_ = 0;
     sawHero_ = false;
     heroWasAlive_ = false;
-    grid_ = LevelGrid();
-    flight_.reset();
-    givenUp_.clear();
-    nextScan_ = 0;
+    startAfresh();
+  } else if (hero && hero->handle() != heroHandle_) {
+    startAfresh();  // the level loaded again after a death
   }
-  eng::Object* hero = world.find("Player");
+  if (hero) heroHandle_ = hero->handle();
   bool alive = hero && hero->activeInHierarchy();
   sawHero_ = sawHero_ || alive;
   if (heroWasAlive_ && !alive) ++deaths_;
@@ -95,6 +95,14 @@ void PlayerBot::endFrame(eng::World& world) {
   refreshGrid(world);
   if (grid_.empty()) return stand(world);
   decide(world, *hero);
+}
+
+void PlayerBot::startAfresh() {
+  grid_ = LevelGrid();
+  flight_.reset();
+  givenUp_.clear();
+  targetId_ = 0;
+  nextScan_ = 0;
 }
 
 nlohmann::json PlayerBot::report() const {

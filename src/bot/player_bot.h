@@ -55,6 +55,7 @@ class PlayerBot : public eng::Subsystem {
   };
 
   void decide(eng::World& world, eng::Object& hero);
+  void startAfresh();
   void refreshGrid(eng::World& world);
   bool defend(eng::World& world, eng::Object& hero);
   std::optional<Target> chooseTarget(eng::World& world, eng::Vec2 me, Cell from);
@@ -82,6 +83,7 @@ class PlayerBot : public eng::Subsystem {
 
   LevelGrid grid_;
   std::string scene_;
+  eng::Handle heroHandle_;
   double nextScan_ = 0;
   std::optional<eng::Key> held_;
   std::optional<Flight> flight_;

@@ -231,19 +231,20 @@ LEVELS = {
     # enemy-bubble magnet in the open beside the high platform's end gathers the bubbles
     # from the high platform, from under it and from the right platform, where one touch
     # pops them all (a magnet under the high platform would hold its bubbles on its top).
-    # The pool lies under open sky, so that the Hero can jump across it; steps beside it
-    # lead from the ground up to the right platform.
+    # The pool lies under open sky, so that the Hero can jump across it; steps beside the
+    # magnet lead from the ground up to the right platform, with room beside them for
+    # the bubbles from under it.
     9: dict(limit=1.2, drawing="""
 ......................................................
 ......................................................
 ............................c..v...b..................
 ...........................###########@...............
 ............z...y...c...##................y..w..Z.....
-..........#############.................############..
-.......##..............................#..............
-.....####.....z.....V.....^^....w.....##.b..z......y..
-###################################~~~################
-###################################~~~################
+..........#############..................###########..
+.......##.............................#...............
+.....####.....z.....V.....^^....w....###b...z......y..
+#################################~~~##################
+#################################~~~##################
 ######################################################
 """),
 }
