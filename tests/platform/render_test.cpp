@@ -583,4 +583,43 @@ TEST_F(RenderTest, AnOutlinedTextHasARimOfItsOutlineColour) {
   EXPECT_GT(redPixels(3), 200) << "a rim round the white digits";
 }
 
+TEST_F(RenderTest, StoryTextsAreDrawnOverEveryPictureOfTheWorld) {
+  bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+  if (noDisplay) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  struct HintReset {
+    bool on;
+    ~HintReset() {
+      if (on) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    }
+  } reset{noDisplay};
+  copyFonts(assets);
+  writePicture(assets, "Sprites/Test/cloud", 64, 64, {255, 0, 0, 255});
+  auto w = makeWorld(assets.root(), 320, 180, false);
+  auto& g = *w->system<eng::Graphics>();
+  addCamera(*w, {0, 0}).backgroundColor = {0, 0, 1, 1};
+  // A cloud in front of everything else the scene draws, and a text in the same place.
+  addSprite(*w, "Cloud", "Sprites/Test/cloud", 1000);
+  eng::Object& o = w->createObject("Story");
+  auto& text = o.add<eng::WorldText>();
+  text.text = "MMM";
+  text.size = 1.0f;
+  text.color = {0, 1, 0, 1};
+  std::string shot = assets.root() + "/story.png";
+  g.requestScreenshot(shot);
+  w->frame(1.0f / 60);
+  SDL_Surface* loaded = IMG_Load(shot.c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  int green = 0, red = 0;
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      green += colourNear(s, x, y, {0, 255, 0, 255});
+      red += colourNear(s, x, y, {255, 0, 0, 255});
+    }
+  SDL_FreeSurface(s);
+  EXPECT_GT(red, 0) << "the cloud is drawn";
+  EXPECT_GT(green, 20) << "the text shows over it";
+}
+
 }  // namespace
