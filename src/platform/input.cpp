@@ -1,9 +1,13 @@
 #include "platform/input.h"
 
+#include <iterator>
+
 namespace eng {
 
 namespace {
-constexpr std::string_view kNames[] = {"A", "D", "E", "Space", "Escape", "Enter", "F11"};
+constexpr std::string_view kNames[] = {"A",    "D",     "E",    "Space", "Escape", "Enter", "F11", "Up",
+                                       "Down", "Left", "Right", "Accept", "Back",  "F12"};
+static_assert(std::size(kNames) == static_cast<size_t>(Key::Count), "a name for every key");
 }
 
 std::string_view keyName(Key k) { return kNames[static_cast<size_t>(k)]; }

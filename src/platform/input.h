@@ -3,10 +3,15 @@
 // The arrow keys are aliases: Left = A, Right = D, Up = Space, Down = E. A gamepad's
 // left stick or d-pad walks (A/D), its south button fires (E), east jumps (Space) and
 // start is Escape, which the game treats as its pause key.
+//
+// Menus read keys of their own, so that moving the focus up never jumps or activates:
+// Up, Down, Left and Right (the arrows, the d-pad, the left stick), Accept (Enter, Space,
+// the pad's south button) and Back (Escape, the pad's east button).
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,7 +19,10 @@
 
 namespace eng {
 
-enum class Key : uint8_t { A, D, E, Space, Escape, Enter, F11, Count };
+enum class Key : uint8_t { A, D, E, Space, Escape, Enter, F11, Up, Down, Left, Right, Accept, Back, F12, Count };
+
+// What the player last used: what the screens tell him to press.
+enum class InputDevice : uint8_t { Keyboard, Touch, Gamepad };
 
 std::string_view keyName(Key k);
 bool keyFromName(std::string_view name, Key& out);
@@ -44,7 +52,12 @@ class Input {
   void beginFrame();
   // The last pointer position seen (window pixels).
   Vec2 pointerPosition() const { return lastPointer; }
+  // Takes a press away from the rest of the frame, once a menu has acted on it.
+  void consume(Key k) { keys[static_cast<size_t>(k)].pressedThisFrame = false; }
   bool gamepadInUse = false;
+  InputDevice device = InputDevice::Keyboard;
+  // The label of the gamepad's south button ("A", or "Cross" on a PlayStation pad).
+  std::string gamepadAcceptName = "A";
 
  private:
   struct KeyState {

@@ -8,6 +8,7 @@
 #include "scenes/loading_scene_controller.h"
 #include "scenes/menu_scene_controller.h"
 #include "scenes/menu_ui_controller.h"
+#include "scenes/title_prompt_controller.h"
 #include "ui/click_action.h"
 
 // The component classes of the loading scene, the menu, the level selection, the end and the credits.
@@ -15,6 +16,7 @@ void registerMenuComponents(eng::Registry& registry) {
   registry.add<LoadingSceneController>("LoadingSceneController");
   registry.add<MenuSceneController>("MenuSceneController");
   registry.add<MenuUIController>("MenuUIController");
+  registry.add<TitlePromptController>("TitlePromptController");
   registry.add<LevelsSceneController>("LevelsSceneController");
   registry.add<ClickAction>("ClickAction");
   registry.add<EndSceneController>("EndSceneController");

@@ -149,6 +149,26 @@ TEST_F(PotionChest, APotionRowPickedTwiceThrowsOneKindAndTheChestKeepsIt) {
     }
 }
 
+// The chest a defeated Dragon2 leaves: its table's thirteen gold coins, three times over.
+TEST(EnemyChest, ADefeatedDragonsChestOpensForTheHeroAndThrowsItsGoldThreeTimes) {
+  BubbleScene s({{{"name", "Player"}, {"position", {-30, kChestY}}},
+                 enemyTree("Dragon2", "Dragon2BubbleController", "EnemyRotatingController", {4, kStandingY})});
+  s.frames(2);
+  parentOf(s.object("Dragon2")).SetDeadActive();
+  s.seconds(0.3f);
+  auto chests = s.roots("Chest(Clone)");
+  ASSERT_EQ(chests.size(), 1u);
+  eng::Object& chest = *chests[0];
+  s.seconds(1);  // landed
+  EXPECT_FALSE(chest.get<ChestController>()->IsOpen()) << "closed until the Hero comes";
+  s.object("Player").setPosition(chest.position() + eng::Vec3{-2, 0, 0});
+  s.frames(1);
+  EXPECT_TRUE(chest.get<ChestController>()->IsOpen());
+  EXPECT_EQ(s.world().findAllWithTag("GoldCoin").size(), 13u);
+  s.seconds(2.1f);
+  EXPECT_EQ(s.world().findAllWithTag("GoldCoin").size(), 39u) << "two more batches, a second apart";
+}
+
 TEST(ChestTables, OnlyTablesOneToFiveReplaceTheGivenRows) {
   for (int32_t type : {1, 2, 3, 4, 5}) {
     std::vector<Item> rows = ChestController::ItemTable(type);

@@ -4,6 +4,7 @@
 // stands still where the script stops him.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -15,6 +16,8 @@
 #include "platform/object.h"
 #include "platform/physics/body.h"
 #include "platform/render/animator.h"
+#include "platform/render/camera.h"
+#include "platform/render/graphics.h"
 #include "platform/render/world_text.h"
 #include "platform/ui/image.h"
 #include "scenes/intro_story_texts.h"
@@ -191,6 +194,59 @@ TEST_F(IntroStory, PlaysFromItsFirstFrameIntoLevelOne) {
   EXPECT_EQ(flames.size(), 2u);
   EXPECT_EQ(shots.size(), 3u);
   EXPECT_EQ(trumpets, 3);
+}
+
+// "EXBUBBLIBER!!!": the three bubbles the Hero fires standing at x 66 each grow at their
+// full range in front of him, none against him, and all three are there when he walks on.
+TEST_F(IntroStory, TheThreeSwordBubblesGrowInFrontOfTheHeroAndWaitForHimToWalkOn) {
+  ASSERT_TRUE(g.driver.runUntil([&] { return find("SmallBubble(Clone)"); }, 140));
+  std::set<uint32_t> grown;
+  float nearest = 1000;
+  ASSERT_TRUE(g.driver.runUntil(
+      [&] {
+        w.forEachObject([&](eng::Object& o) {
+          if (o.name() != "BigBubble(Clone)") return;
+          if (grown.insert(o.handle().index * 65536u + o.handle().generation).second)
+            nearest = std::min(nearest, o.find("Body")->position().x - x("Player"));
+        });
+        return vx("Player") > 0;
+      },
+      3))
+      << "the Hero walks on";
+  EXPECT_EQ(grown.size(), 3u);
+  EXPECT_GT(nearest, 1.2f) << "a bubble grew against the Hero";
+  int floating = 0;
+  w.forEachObject([&](eng::Object& o) { floating += o.name() == "BigBubble(Clone)" && !o.destroyRequested(); });
+  EXPECT_EQ(floating, 3) << "none popped before he walks on";
+}
+
+// Each story text is anchored by its top: as lines are typed the block grows downwards and
+// its first line stays where it was typed (in the world, whatever the camera does).
+TEST_F(IntroStory, EachStoryTextKeepsItsFirstLineStillAsItGrows) {
+  auto& graphics = *w.system<eng::Graphics>();
+  struct Watched {
+    const char* label;
+    size_t lines = 0;
+    float firstTop = 0;  // world y of the block's top once its first line was typed
+  };
+  Watched texts[] = {{"Text1"}, {"Text2"}, {"Text3"}};
+  for (int frame = 0; frame < 60 * 140 && texts[2].lines < 5; ++frame) {
+    g.driver.step();
+    const eng::Camera& camera = *eng::Camera::main(w);
+    float pixelsPerUnit = float(w.options().screenHeight) / camera.viewHeight();
+    for (Watched& t : texts) {
+      auto& label = *find(t.label)->get<eng::WorldText>();
+      size_t lines = label.text.empty() ? 0 : 1 + size_t(std::count(label.text.begin(), label.text.end(), '\n'));
+      if (lines == t.lines) continue;
+      t.lines = lines;
+      eng::Vec2 block = graphics.measureText(label.text, label.styleFor(camera));
+      float below = (label.blockTopLeft(camera, block).y - label.anchorOnScreen(camera).y) / pixelsPerUnit;
+      float top = find(t.label)->position().y - below;
+      if (lines == 1) t.firstTop = top;
+      EXPECT_NEAR(top, t.firstTop, 1e-3) << t.label << " with " << lines << " lines";
+    }
+  }
+  for (const Watched& t : texts) EXPECT_GE(t.lines, 5u) << t.label << " was typed";
 }
 
 TEST_F(IntroStory, TypesEveryTextWithoutItsControlCharacters) {

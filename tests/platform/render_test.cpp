@@ -289,6 +289,34 @@ TEST_F(RenderTest, WorldTextSizeFollowsTheCameraAndFontsMeasure) {
   EXPECT_GT(two.y, one.y * 1.5f);
 }
 
+// A world text's block is placed by its anchor: its left, centre or right, and its top,
+// middle or bottom at the object's position.
+TEST_F(RenderTest, WorldTextBlocksSitOnTheirAnchorAsTheirAlignmentsSay) {
+  auto w = makeWorld(assets.root(), 1280, 720);
+  eng::Camera& cam = addCamera(*w, {0, 0});
+  eng::Object& o = w->createObject("Story");
+  o.setPosition(eng::Vec3{2, 1, 0});
+  auto& t = o.add<eng::WorldText>();
+  const Vec2 anchor{640 + 2 * 72, 360 - 72}, size{300, 120};
+  struct Case {
+    const char* name;
+    eng::TextAlign h;
+    eng::TextVerticalAlign v;
+    Vec2 topLeft;
+  };
+  const Case cases[] = {
+      {"middle centre (the default)", eng::TextAlign::Center, eng::TextVerticalAlign::Middle, {anchor.x - 150, anchor.y - 60}},
+      {"top left", eng::TextAlign::Left, eng::TextVerticalAlign::Top, {anchor.x, anchor.y}},
+      {"bottom right", eng::TextAlign::Right, eng::TextVerticalAlign::Bottom, {anchor.x - 300, anchor.y - 120}},
+  };
+  EXPECT_EQ(t.verticalAlignment, eng::TextVerticalAlign::Middle);
+  for (const Case& c : cases) {
+    t.alignment = c.h;
+    t.verticalAlignment = c.v;
+    expectNear(t.blockTopLeft(cam, size), c.topLeft, c.name);
+  }
+}
+
 // --- input and the loop ----------------------------------------------------------------
 
 SDL_Event keyEvent(Uint32 type, SDL_Keycode sym) {
@@ -341,7 +369,9 @@ TEST_F(RenderTest, KeysArrowsAndGamepadsHoldTheSameKeys) {
     EXPECT_EQ(w->input.held(s.key), s.held) << eng::keyName(s.key) << " after event " << s.event.type;
     EXPECT_EQ(w->input.gamepadInUse, s.gamepad);
   }
-  EXPECT_EQ(fed, "+A -A +Space +D -D +E +Escape +A ");
+  // The menus' own keys come along with the game's: the arrow Left is A and Left, the
+  // pad's south button E and Accept.
+  EXPECT_EQ(fed, "+A +Left -A -Left +Space +Up +D +Right -D -Right +E +Accept +Escape +A +Left ");
 
   SDL_Event finger{};
   finger.type = SDL_FINGERDOWN;
@@ -507,6 +537,50 @@ TEST_F(RenderTest, AWindowShowsTheWorldScaledWithTheScreenUiOnTop) {
   EXPECT_GE(overlay.label.builds(), 1);
   w->frame(1.0f / 60);
   EXPECT_EQ(overlay.label.builds(), 1);  // the same text is not made again
+}
+
+TEST_F(RenderTest, AnOutlinedTextHasARimOfItsOutlineColour) {
+  bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+  if (noDisplay) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  struct HintReset {
+    bool on;
+    ~HintReset() {
+      if (on) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    }
+  } reset{noDisplay};
+  copyFonts(assets);
+  struct Text : eng::Subsystem {
+    eng::Graphics* g = nullptr;
+    eng::TextLabel label;
+    float outline = 0;
+    void draw(eng::World&) override {
+      g->drawText(label, "88", {.pixelSize = 80, .color = {1, 1, 1, 1}, .outline = outline, .outlineColor = {1, 0, 0, 1}},
+                  {0, 0, 320, 180});
+    }
+  };
+  auto w = makeWorld(assets.root(), 320, 180, false);
+  auto& g = *w->system<eng::Graphics>();
+  auto& text = w->addSystem(std::make_unique<Text>());
+  text.g = &g;
+  addCamera(*w, {0, 0}).backgroundColor = {0, 0, 1, 1};
+  auto redPixels = [&](float outline) {
+    text.outline = outline;
+    std::string shot = assets.root() + "/outline.png";
+    g.requestScreenshot(shot);
+    w->frame(1.0f / 60);
+    SDL_Surface* loaded = IMG_Load(shot.c_str());
+    EXPECT_NE(loaded, nullptr) << IMG_GetError();
+    if (!loaded) return 0;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    int red = 0;
+    for (int y = 0; y < s->h; ++y)
+      for (int x = 0; x < s->w; ++x) red += colourNear(s, x, y, {255, 0, 0, 255});
+    SDL_FreeSurface(s);
+    return red;
+  };
+  EXPECT_EQ(redPixels(0), 0);
+  EXPECT_GT(redPixels(3), 200) << "a rim round the white digits";
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ LEVELS = {
 ##################################
 ##################################
 """,
-        sign=(1, 7, "A and D walk, Space jumps, E fires a bubble (or use the buttons on the screen). "
+        sign=(3, 7, "A and D walk, Space jumps, E fires a bubble (or use the buttons on the screen). "
                 "Trap the zombie in a bubble, then touch the bubble to pop it!"),
         chests=[(28, 7, 1, 4, 0)]),
     # Level 2: a mound in the middle, a zombie on it and one beyond it; a fairy brings a
@@ -123,7 +123,7 @@ LEVELS = {
 ######################################
 ######################################
 """,
-        fairy=dict(at=(37, 1), drop=(8, 3), away=(-3, 0))),
+        fairy=dict(at=(20, 1), drop=(8, 3), away=(-3, 0))),
     # Level 3: steps up to a long platform where a barbarian walks, a chest at its end.
     3: dict(limit=0.5, drawing="""
 ........................................

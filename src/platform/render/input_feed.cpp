@@ -18,11 +18,15 @@ struct KeyBinding {
   Key key;
   bool alias;
 };
+// A key may feed several: the game's key, and the menus' own.
 constexpr KeyBinding kKeys[] = {
-    {SDLK_a, Key::A, false},           {SDLK_d, Key::D, false},          {SDLK_e, Key::E, false},
-    {SDLK_SPACE, Key::Space, false},   {SDLK_ESCAPE, Key::Escape, false}, {SDLK_RETURN, Key::Enter, false},
-    {SDLK_KP_ENTER, Key::Enter, true}, {SDLK_F11, Key::F11, false},      {SDLK_LEFT, Key::A, true},
-    {SDLK_RIGHT, Key::D, true},        {SDLK_UP, Key::Space, true},      {SDLK_DOWN, Key::E, true},
+    {SDLK_a, Key::A, false},           {SDLK_d, Key::D, false},           {SDLK_e, Key::E, false},
+    {SDLK_SPACE, Key::Space, false},   {SDLK_SPACE, Key::Accept, false},  {SDLK_ESCAPE, Key::Escape, false},
+    {SDLK_ESCAPE, Key::Back, false},   {SDLK_RETURN, Key::Enter, false},  {SDLK_RETURN, Key::Accept, true},
+    {SDLK_KP_ENTER, Key::Enter, true}, {SDLK_KP_ENTER, Key::Accept, true}, {SDLK_F11, Key::F11, false},
+    {SDLK_F12, Key::F12, false},       {SDLK_LEFT, Key::A, true},          {SDLK_LEFT, Key::Left, false},
+    {SDLK_RIGHT, Key::D, true},        {SDLK_RIGHT, Key::Right, false},    {SDLK_UP, Key::Space, true},
+    {SDLK_UP, Key::Up, false},         {SDLK_DOWN, Key::E, true},          {SDLK_DOWN, Key::Down, false},
 };
 
 struct PadBinding {
@@ -31,13 +35,30 @@ struct PadBinding {
   bool dpad;
 };
 constexpr PadBinding kPadButtons[] = {
-    {SDL_CONTROLLER_BUTTON_A, Key::E, false},          {SDL_CONTROLLER_BUTTON_B, Key::Space, false},
+    {SDL_CONTROLLER_BUTTON_A, Key::E, false},          {SDL_CONTROLLER_BUTTON_A, Key::Accept, false},
+    {SDL_CONTROLLER_BUTTON_B, Key::Space, false},      {SDL_CONTROLLER_BUTTON_B, Key::Back, false},
     {SDL_CONTROLLER_BUTTON_START, Key::Escape, false}, {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::A, true},
-    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::D, true},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left, true}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::D, true},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Right, true}, {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up, true},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Down, true},
 };
+
+// What the pad's south button says on it.
+std::string acceptLabel(SDL_GameController* pad) {
+  switch (pad ? SDL_GameControllerGetType(pad) : SDL_CONTROLLER_TYPE_UNKNOWN) {
+    case SDL_CONTROLLER_TYPE_PS3:
+    case SDL_CONTROLLER_TYPE_PS4:
+    case SDL_CONTROLLER_TYPE_PS5: return "Cross";
+    default: return "A";
+  }
+}
 }  // namespace
 
-InputFeed::InputFeed(World& w, Graphics* g) : world(w), graphics(g) {}
+InputFeed::InputFeed(World& w, Graphics* g) : world(w), graphics(g) {
+#ifdef __ANDROID__
+  world.input.device = InputDevice::Touch;  // a phone's screen is its first hand
+#endif
+}
 
 InputFeed::~InputFeed() { closeGamepads(); }
 
@@ -80,12 +101,21 @@ void InputFeed::setSource(Key k, uint8_t source, bool down) {
 
 bool InputFeed::keyEvent(const SDL_Event& e) {
   if (e.key.repeat) return true;
+  bool known = false;
   for (const KeyBinding& b : kKeys)
     if (b.code == e.key.keysym.sym) {
       setSource(b.key, b.alias ? KeyboardAlias : Keyboard, e.type == SDL_KEYDOWN);
-      return true;
+      known = true;
     }
-  return false;
+  if (known && e.type == SDL_KEYDOWN) world.input.device = InputDevice::Keyboard;
+  return known;
+}
+
+void InputFeed::padUsed(int32_t which) {
+  world.input.gamepadInUse = true;
+  world.input.device = InputDevice::Gamepad;
+  auto it = pads.find(which);
+  world.input.gamepadAcceptName = acceptLabel(it == pads.end() ? nullptr : it->second);
 }
 
 Vec2 InputFeed::windowScale() const {
@@ -114,6 +144,7 @@ bool InputFeed::mouseEvent(const SDL_Event& e) {
   }
   if (e.button.button != SDL_BUTTON_LEFT) return true;
   world.input.gamepadInUse = false;
+  world.input.device = InputDevice::Keyboard;  // a mouse comes with a keyboard
   feedPointer({e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
                {float(e.button.x) * s.x, float(e.button.y) * s.y}, -1});
   return true;
@@ -125,7 +156,10 @@ bool InputFeed::fingerEvent(const SDL_Event& e) {
   PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
                        : e.type == SDL_FINGERUP ? PointerPhase::Up
                                                 : PointerPhase::Move;
-  if (phase == PointerPhase::Down) world.input.gamepadInUse = false;
+  if (phase == PointerPhase::Down) {
+    world.input.gamepadInUse = false;
+    world.input.device = InputDevice::Touch;
+  }
   feedPointer({phase, {e.tfinger.x * float(px.width), e.tfinger.y * float(px.height)}, int64_t(e.tfinger.fingerId)});
   return true;
 }
@@ -148,6 +182,7 @@ bool InputFeed::padEvent(const SDL_Event& e) {
         SDL_GameControllerClose(it->second);
         pads.erase(it);
       }
+      if (pads.empty() && world.input.device == InputDevice::Gamepad) world.input.device = InputDevice::Keyboard;
       // Whatever the pad held is let go, so the Hero does not walk on by himself.
       for (size_t k = 0; k < sources.size(); ++k) setSource(static_cast<Key>(k), PadButton | PadDpad | PadStick, false);
       return true;
@@ -158,16 +193,24 @@ bool InputFeed::padEvent(const SDL_Event& e) {
       for (const PadBinding& b : kPadButtons)
         if (b.button == e.cbutton.button) {
           setSource(b.key, b.dpad ? PadDpad : PadButton, down);
-          if (down) world.input.gamepadInUse = true;
+          if (down) padUsed(e.cbutton.which);
         }
       return true;
     }
     case SDL_CONTROLLERAXISMOTION: {
-      if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX) return true;
       Sint16 v = e.caxis.value;
-      setSource(Key::A, PadStick, v < -kStickDeadzone);
-      setSource(Key::D, PadStick, v > kStickDeadzone);
-      if (std::abs(int(v)) > kStickDeadzone) world.input.gamepadInUse = true;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+        setSource(Key::A, PadStick, v < -kStickDeadzone);
+        setSource(Key::D, PadStick, v > kStickDeadzone);
+        setSource(Key::Left, PadStick, v < -kStickDeadzone);
+        setSource(Key::Right, PadStick, v > kStickDeadzone);
+      } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {  // positive is down
+        setSource(Key::Up, PadStick, v < -kStickDeadzone);
+        setSource(Key::Down, PadStick, v > kStickDeadzone);
+      } else {
+        return true;
+      }
+      if (std::abs(int(v)) > kStickDeadzone) padUsed(e.caxis.which);
       return true;
     }
     default: return false;

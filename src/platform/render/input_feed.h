@@ -1,9 +1,11 @@
 // Turns SDL's keyboard, mouse, touch and gamepad events into the World's input.
 //
-// Keys: A, D, E, Space, Escape, Enter, F11, with the arrows as aliases (Left = A,
+// Keys: A, D, E, Space, Escape, Enter, F11, F12, with the arrows as aliases (Left = A,
 // Right = D, Up = Space, Down = E). Gamepads (SDL's GameController API, plugged in and
 // out at any time): left stick or d-pad walk (A / D), south button fires (E), east jumps
-// (Space), start is Escape. A key stays held while any of its sources holds it, so
+// (Space), start is Escape. The menus' keys come along: the arrows, d-pad and stick are
+// Up / Down / Left / Right, Enter, Space and south are Accept, Escape and east are Back.
+// The device last used (keys or mouse, touch, pad) is kept in the input. A key stays held while any of its sources holds it, so
 // letting go of the arrow does not release A still held on the keyboard or the pad.
 // Mouse buttons and touches become pointer events in window pixels; a touch or click
 // clears `gamepadInUse`, any gamepad use sets it.
@@ -55,6 +57,8 @@ class InputFeed {
   bool fingerEvent(const SDL_Event& e);
   bool padEvent(const SDL_Event& e);
   void setSource(Key k, uint8_t source, bool down);
+  // A pad was used: the screens speak of it and of its buttons' labels.
+  void padUsed(int32_t joystickId);
   void feedPointer(PointerEvent p);
   Vec2 windowScale() const;
 

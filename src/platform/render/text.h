@@ -29,6 +29,10 @@ struct TextStyle {
   TextAlign align = TextAlign::Center;                      // lines inside the box
   TextVerticalAlign verticalAlign = TextVerticalAlign::Middle;  // the block inside the box
   float wrapWidth = 0;  // window pixels; 0: lines break only at line breaks
+  // A rim of this many window pixels round every letter, so the text reads on any
+  // background (the HUD over sun and clouds); 0: none.
+  float outline = 0;
+  Color outlineColor{0, 0, 0, 1};
   constexpr bool operator==(const TextStyle&) const = default;
 };
 
@@ -92,6 +96,13 @@ template <>
 struct FieldCodec<TextAlign> {
   static void read(const nlohmann::json& j, TextAlign& v, LinkContext&);
   static nlohmann::json write(TextAlign v);
+};
+
+// Text in data: "top", "middle", "bottom".
+template <>
+struct FieldCodec<TextVerticalAlign> {
+  static void read(const nlohmann::json& j, TextVerticalAlign& v, LinkContext&);
+  static nlohmann::json write(TextVerticalAlign v);
 };
 
 }  // namespace eng

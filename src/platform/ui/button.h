@@ -53,6 +53,8 @@ class Button : public Component {
   bool interactable = true;
   // On-screen controls that a gamepad replaces (walk, fire, jump) hide while one is used.
   bool hideWithGamepad = false;
+  // Reached by the menu keys (see MenuFocus); a whole-screen button is not.
+  bool focusable = true;
   std::vector<UiHandler> onClick;
   std::vector<UiHandler> onDown;
   std::vector<UiHandler> onUp;
@@ -75,6 +77,7 @@ class Button : public Component {
   static void describe(ClassInfo<C>& c) {
     c.field("interactable", &C::interactable, "false: presses are ignored and the button looks disabled");
     c.field("hideWithGamepad", &C::hideWithGamepad, "hidden while a gamepad is in use");
+    c.field("focusable", &C::focusable, "reached by the menu keys and the gamepad");
     c.field("onClick", &C::onClick, "handlers run by a click (down and up on the button)");
     c.field("onDown", &C::onDown, "handlers run when the button is pressed");
     c.field("onUp", &C::onUp, "handlers run when the last pointer holding it lets go");
@@ -85,6 +88,7 @@ class Button : public Component {
 
  private:
   friend class Ui;
+  friend class FocusNavigator;
   // A pointer went down on it / one holding it let go (clicked: over the button).
   void pointerDown();
   void pointerUp(bool clicked);

@@ -228,6 +228,7 @@ void Ui::input(World&) {
     if (e.phase == PointerPhase::Up) pointerUp(e);
   }
   feedDeferredReleases();
+  focus_.input(*this, world_);
 }
 
 void Ui::pointerDown(const PointerEvent& e) {
@@ -321,6 +322,7 @@ void Ui::draw(World&) {
     const PixelRect& r = e.window;
     if (r.x >= window.x || r.y >= window.y || r.x + r.w <= 0 || r.y + r.h <= 0) continue;
     drawElement(*g, e);
+    focus_.drawFrameIfFocused(*g, world_, *e.object, e.window, e.scale);
   }
 }
 

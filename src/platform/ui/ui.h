@@ -32,6 +32,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/menu_focus.h"
 
 namespace eng {
 
@@ -68,6 +69,10 @@ class Ui : public Subsystem {
   void click(Object& o);
   void press(Object& o);
   void release(Object& o);
+
+  // --- menus by keys and gamepad
+  FocusNavigator& focus() { return focus_; }
+  const World& world() const { return world_; }
 
   // --- used by Canvas
   void addCanvas(Canvas& c);
@@ -147,6 +152,7 @@ class Ui : public Subsystem {
   std::vector<std::pair<Ref<Object>, int64_t>> heldByScript_;
   int64_t nextVirtualPointer_ = 0;
   float dpiOverride_ = 0;
+  FocusNavigator focus_;
 };
 
 }  // namespace eng

@@ -11,6 +11,7 @@ void registerUiComponents(Registry& registry) {
   registry.add<Label>("Label");
   registry.add<Button>("Button");
   registry.add<TouchSize>("TouchSize");
+  registry.add<MenuFocus>("MenuFocus");
 }
 
 }  // namespace eng
