@@ -18,6 +18,7 @@
 #include "scenes/level_check.h"
 #include "scenes/level_loader.h"
 #include "shared/variables.h"
+#include "game/level_test_support.h"
 #include "support/game_world.h"
 #include "support/temp_assets.h"
 
@@ -166,6 +167,19 @@ TEST_F(LevelScenes, AMissingLevelNamesTheMapItLookedFor) {
     FAIL() << "Credit loaded";
   } catch (const eng::DataError& e) {
     EXPECT_TRUE(e.file.ends_with("/scenes/Credit.json")) << "not a level's name: " << e.file;
+  }
+}
+
+TEST(LevelSpawns, AMissingBubbleTemplateFailsTheLevelsLoadNotTheFirstShot) {
+  level_test::AssetsWithout assets("Prefabs/Objects/SmallBubble.json");
+  testing_support::GameWorld game(assets.path());
+  installLevelLoader(game.world);
+  try {
+    game.load("Level1");
+    FAIL() << "Level1 loaded without the Hero's bubble";
+  } catch (const eng::DataError& e) {
+    EXPECT_NE(e.reason.find("a PlayerController loads 'Prefabs/Objects/SmallBubble' during play"), std::string::npos)
+        << e.what();
   }
 }
 
