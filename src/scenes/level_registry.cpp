@@ -3,6 +3,7 @@
 #include "objects/coin_won_controller.h"
 #include "objects/message_controller.h"
 #include "platform/object.h"
+#include "scenes/bestiary_controller.h"
 #include "scenes/camera_controller.h"
 #include "scenes/camera_level_controller.h"
 #include "scenes/i_level_scene_controller.h"
@@ -15,6 +16,7 @@
 #include "ui/exit_screen_ui_controller.h"
 #include "ui/haste_potion_ui_controller.h"
 #include "ui/image_ui_animator.h"
+#include "ui/level_banners_controller.h"
 #include "ui/level_ui_controller.h"
 #include "ui/long_shot_potion_ui_controller.h"
 #include "ui/progress_warning_ui_controller.h"
@@ -24,10 +26,12 @@
 void registerLevelComponents(eng::Registry& registry) {
   registry.add<ILevelSceneController>("ILevelSceneController");
   registry.add<LevelUIController>("LevelUIController");
+  registry.add<LevelBannersController>("LevelBannersController");
   registry.add<ExitScreenUIController>("ExitScreenUIController");
   registry.add<ProgressWarningUIController>("ProgressWarningUIController");
   registry.add<CameraLevelController>("CameraLevelController");
   registry.add<CameraController>("CameraController");
+  registry.add<BestiaryController>("BestiaryController");
   registry.add<CoinWonController>("CoinWonController");
   registry.add<CoinNumWonController>("CoinNumWonController");
   registry.add<MessageController>("MessageController");

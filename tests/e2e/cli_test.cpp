@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -48,6 +49,38 @@ TEST_F(Cli, HeadlessSandboxRunsAndDumpsItsState) {
   EXPECT_EQ(j["scene"], "Sandbox");
   EXPECT_EQ(j["Variables"]["Levels"]["CurrentLevel"], 1);
   EXPECT_EQ(j["Variables"]["Coins"]["TotalCoins"], "0");
+}
+
+// A run checked from outside: the music playing and every object with its template,
+// place, layer and whether it is shown; the bestiary's kinds each where they were put.
+TEST_F(Cli, TheDumpHoldsTheMusicAndTheScenesObjects) {
+  auto dump = data.path / "level.json";
+  ASSERT_EQ(run("--headless --scene Level1 --seconds 1" + dataDir() + " --dump-state " + dump.string()).code, 0);
+  std::ifstream level(dump);
+  auto l = nlohmann::json::parse(level);
+  EXPECT_EQ(l["music"], "Levels01");
+
+  dump = data.path / "bestiary.json";
+  RunResult r = run("--headless --scene Bestiary --seconds 1" + dataDir() + " --dump-state " + dump.string());
+  ASSERT_EQ(r.code, 0) << r.output;
+  std::ifstream in(dump);
+  auto j = nlohmann::json::parse(in);
+  EXPECT_EQ(j["scene"], "Bestiary");
+  std::map<std::string, nlohmann::json> byPath;
+  for (auto& o : j["objects"]) byPath[o["path"].get<std::string>()] = o;
+  for (const char* kind : {"Zombie1", "Ogre1", "Wizard2", "Dragon2"}) {
+    SCOPED_TRACE(kind);
+    ASSERT_TRUE(byPath.count(kind));
+    const nlohmann::json& root = byPath[kind];
+    EXPECT_EQ(root["template"], std::string("Prefabs/Characters/") + kind);
+    EXPECT_EQ(root["shown"], true);
+    EXPECT_EQ(root["position"].size(), 2u);
+    const nlohmann::json& enemy = byPath[std::string(kind) + "/Enemy"];
+    EXPECT_EQ(enemy["layer"], "Enemy");
+    EXPECT_EQ(enemy["shown"], true);
+    EXPECT_FALSE(enemy.contains("template")) << "a part of a template is not made from one itself";
+    EXPECT_EQ(byPath[std::string(kind) + "/Bubble"]["shown"], false);
+  }
 }
 
 TEST_F(Cli, UntilSceneEndsWithThreeWhenTheSceneNeverLoads) {
