@@ -15,6 +15,8 @@
 
 #include "game_registry.h"
 #include "game_setup.h"
+#include "objects/enemy_kinds.h"
+#include "objects/player_controller.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/object.h"
@@ -48,6 +50,26 @@ class Level9 {
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
   }
+  // One enemy of every kind, side by side across the screen, dropped onto the level's floor.
+  // The Hero ignores his contacts, so that no arrow ends the run with the level starting
+  // again.
+  // Returns how many kinds were placed (those whose templates exist).
+  int addEveryKind() {
+    const auto& kinds = EnemyKinds();
+    eng::Object* hero = world->find("Player");
+    if (auto* player = hero ? hero->get<PlayerController>() : nullptr) player->IsCollisionEnabled = false;
+    eng::Object* camera = world->find("Main Camera");
+    float middle = camera ? camera->position().x : 0;
+    float spacing = 16.0f / float(kinds.size());
+    int placed = 0;
+    for (size_t i = 0; i < kinds.size(); ++i)
+      if (world->resources().exists(kinds[i].templatePath(), ".json")) {
+        world->instantiate(kinds[i].templatePath(), {middle - 8 + spacing * (float(i) + 0.5f), 1, 0});
+        ++placed;
+      }
+    for (int i = 0; i < int(1 / kStep); ++i) world->frame(kStep);
+    return placed;
+  }
   // Bubbles expire or leave; keep twenty afloat over the level's floor.
   void topUpBubbles() {
     int afloat = int(world->findAllWithTag("EmptyBubble").size()) / 2;  // body and top share the tag
@@ -58,8 +80,7 @@ class Level9 {
   std::filesystem::path dataDir;
 };
 
-void BM_Level9Frame(benchmark::State& state) {
-  Level9 level;
+void RunFrames(benchmark::State& state, Level9& level) {
   b2World& b2 = level.world->system<eng::PhysicsWorld>()->box2d();
   int frames = 0;
   double box2dMs = 0, frameUs = 0;
@@ -80,7 +101,20 @@ void BM_Level9Frame(benchmark::State& state) {
   state.counters["frame_over_box2d"] = box2dUs > 0 ? frameUs / double(state.iterations()) / box2dUs : 0;
   state.counters["sim_s_per_s"] = benchmark::Counter(double(state.iterations()) * kStep, benchmark::Counter::kIsRate);
 }
+void BM_Level9Frame(benchmark::State& state) {
+  Level9 level;
+  RunFrames(state, level);
+}
 BENCHMARK(BM_Level9Frame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// The same level with one enemy of every kind added on screen, shooting and rising.
+void BM_Level9EveryKindFrame(benchmark::State& state) {
+  Level9 level;
+  int kinds = level.addEveryKind();
+  RunFrames(state, level);
+  state.counters["kinds"] = kinds;
+}
+BENCHMARK(BM_Level9EveryKindFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 
 }  // namespace

@@ -22,7 +22,7 @@ class Flame1Controller : public ProjectileController {
 
  protected:
   void onFirstFrame() override;
-  void onFrame() override { FallPastHalfUnit(sr.get()); }
+  void onFlightFrame() override { FallPastHalfUnit(sr.get()); }
 
  private:
   static constexpr float kStickDelay = 0.2f;
@@ -45,7 +45,7 @@ class Flame2Controller : public ProjectileController {
 
  protected:
   void onFirstFrame() override;
-  void onFrame() override { FallPastHalfUnit(sr.get()); }
+  void onFlightFrame() override { FallPastHalfUnit(sr.get()); }
 
  private:
   static constexpr float kStickDelay = 0.2f;

@@ -10,9 +10,18 @@ constexpr float kFallingGravity = 0.4f;
 constexpr float kFacingLeft = 0;
 constexpr float kFacingRight = 180;
 constexpr float kBladeImpulse = 3;
+constexpr float kFallenOut = 20;  // units below the launch height
 }  // namespace
 
 void ProjectileController::DestroyObject() { object().destroy(); }
+
+void ProjectileController::onFrame() {
+  if (object().position().y < launchY - kFallenOut) {
+    DestroyObject();
+    return;
+  }
+  onFlightFrame();
+}
 
 void ProjectileController::ListenPlatformCollision(const eng::Contact& collision) {
   if (collision.otherLayer != world().layers().index("Platform")) return;
@@ -36,6 +45,7 @@ void ProjectileController::TakeOff() {
   rb = object().get<eng::Body>();
   if (rb) rb->setGravityScale(0);
   startX = object().position().x;
+  launchY = object().position().y;
 }
 
 bool ProjectileController::FallPastHalfUnit(const eng::Sprite* throwerSprite) {
@@ -51,14 +61,13 @@ void ProjectileController::Face(float side, float tilt) {
 // --- knife and weapon ---------------------------------------------------------------------
 
 void ThrownBladeController::Launch(eng::Object* thrower) {
-  rb = object().get<eng::Body>();
+  TakeOff();
   float d = SideOf(thrower ? thrower->get<eng::Body>() : nullptr);
-  if (rb) rb->setGravityScale(0);
   Face(d, 0);
   if (rb) rb->addImpulse({kBladeImpulse * d, 0});
 }
 
-void ThrownBladeController::onFrame() {
+void ThrownBladeController::onFlightFrame() {
   TTL -= world().time.deltaTime;
   if (TTL <= 0) DestroyObject();
 }

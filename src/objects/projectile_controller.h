@@ -27,6 +27,10 @@ class ProjectileController : public eng::Component {
  protected:
   explicit ProjectileController(float stickDelay) : stickDelay(stickDelay) {}
   void onContactBegin(const eng::Contact& collision) override { ListenPlatformCollision(collision); }
+  // One that has fallen out of the level, far below where it was thrown, can never come
+  // back into play and is removed; then the kind's own frame step.
+  void onFrame() final;
+  virtual void onFlightFrame() {}
   virtual void onStuck() {}
 
   // The side of a throw: -1 when the thrower's body moves left, +1 otherwise (0 included,
@@ -45,6 +49,7 @@ class ProjectileController : public eng::Component {
 
  private:
   float stickDelay;
+  float launchY = 0;
 };
 
 // The knife and the goblin's weapon: thrown straight at the side the thrower walks, no
@@ -53,7 +58,7 @@ class ThrownBladeController : public ProjectileController {
  protected:
   ThrownBladeController() : ProjectileController(kStickDelay) {}
   void Launch(eng::Object* thrower);
-  void onFrame() override;
+  void onFlightFrame() override;
 
  private:
   static constexpr float kStickDelay = 0.1f;

@@ -18,7 +18,7 @@ void RockController::onFirstFrame() {
   if (rb) rb->addImpulse({d, kLift});
 }
 
-void RockController::onFrame() {
+void RockController::onFlightFrame() {
   if (!FallPastHalfUnit(srZombie3.get()) || angle >= kMaxTilt) return;
   Face(-SideOf(rbZombie3.get()), angle);
   if (changeAngle) angle += kTiltStep;

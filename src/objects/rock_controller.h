@@ -19,7 +19,7 @@ class RockController : public ProjectileController {
 
  protected:
   void onFirstFrame() override;
-  void onFrame() override;
+  void onFlightFrame() override;
   void onStuck() override { changeAngle = false; }
 
  private:

@@ -1,12 +1,17 @@
 #include "platform/input_script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/resources.h"
 
 namespace eng {
 
@@ -84,7 +89,38 @@ InputScript InputScript::parse(const std::string& text, const std::string& fileN
   return script;
 }
 
-InputScript InputScript::load(const std::string& path) { return parse(Resources::readText(path, path), path); }
+namespace {
+// Closes the descriptor it holds when it goes out of scope.
+struct OpenFile {
+  int fd;
+  ~OpenFile() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+std::string readScriptText(const std::string& path) {
+  auto fail = [&](const std::string& what) { throw std::runtime_error(path + ": " + what); };
+  OpenFile f{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (f.fd < 0) fail(std::string("cannot open the input script: ") + std::strerror(errno));
+  struct stat st {};
+  if (::fstat(f.fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode)))
+    fail("an input script is a file or a pipe, and this is neither");
+  const std::string tooLong = "the input script is longer than " + std::to_string(InputScript::kMaxBytes) + " bytes";
+  if (S_ISREG(st.st_mode) && static_cast<uintmax_t>(st.st_size) > InputScript::kMaxBytes) fail(tooLong);
+  std::string text;
+  char chunk[64 * 1024];
+  for (;;) {
+    ssize_t n = ::read(f.fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail(std::string("cannot read the input script: ") + std::strerror(errno));
+    if (n == 0) return text;
+    if (text.size() + size_t(n) > InputScript::kMaxBytes) fail(tooLong);
+    text.append(chunk, size_t(n));
+  }
+}
+}  // namespace
+
+InputScript InputScript::load(const std::string& path) { return parse(readScriptText(path), path); }
 
 void InputRecorder::keyDown(uint64_t frame, Key k) {
   for (auto& h : held_)

@@ -30,6 +30,9 @@ class InputScript {
   static constexpr double kFramesPerSecond = 60.0;
   // Throws std::runtime_error "<file>:<line>: what is wrong".
   static InputScript parse(const std::string& text, const std::string& fileName);
+  // Reads a file or a pipe of at most kMaxBytes; anything longer (an endless device or
+  // stream) is refused once that much has come, as is what is neither file nor pipe.
+  static constexpr size_t kMaxBytes = 16u << 20;
   static InputScript load(const std::string& path);
   // Events sorted by frame, keeping the script's order within a frame.
   const std::vector<ScriptEvent>& events() const { return events_; }

@@ -3,8 +3,16 @@
 #include <stdexcept>
 
 #include "platform/resources.h"
+#include "platform/world.h"
 
 namespace eng {
+
+void FieldCodec<LayerName>::read(const nlohmann::json& j, LayerName& v, LinkContext& ctx) {
+  if (!j.is_string()) throw FieldError("expected a layer's name, got " + j.dump());
+  std::string n = j.get<std::string>();
+  if (!n.empty() && ctx.world && ctx.world->layers().index(n) < 0) throw FieldError("unknown layer '" + n + "'");
+  v.name = std::move(n);
+}
 
 Layers::Layers() {
   names.push_back("Default");

@@ -10,7 +10,22 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/field_codec.h"
+
 namespace eng {
+
+// A layer named by a component's field, checked against the layer table when the scene
+// is read (empty: none), so a misspelt name is refused at load.
+struct LayerName {
+  std::string name;
+  bool empty() const { return name.empty(); }
+};
+
+template <>
+struct FieldCodec<LayerName> {
+  static void read(const nlohmann::json& j, LayerName& v, LinkContext& ctx);
+  static nlohmann::json write(const LayerName& v) { return v.name; }
+};
 
 class Layers {
  public:

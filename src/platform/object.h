@@ -155,6 +155,9 @@ class Object {
   bool keptAcrossScenes() const { return kept_; }
   // Object path from its scene root, "Root/Child/Sub", for messages.
   std::string path() const;
+  // The template the object was made from ("Prefabs/Characters/Zombie1"); empty for an
+  // object written out in its scene or inside a template.
+  const std::string& templatePath() const { return templatePath_; }
 
  private:
   friend class World;
@@ -173,6 +176,7 @@ class Object {
   Handle handle_;
   std::string name_;
   std::string tag_;
+  std::string templatePath_;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // set when the object joins the scene

@@ -123,6 +123,8 @@ class Registry {
   // in code takes the first name it was registered under.
   template <class T>
   void add(std::string name, typename ClassInfo<T>::Maker maker) {
+    // A second class under a name would silently take the place of the first.
+    if (classes_.count(name)) throw std::logic_error("the component class '" + name + "' is registered twice");
     auto info = std::make_unique<ClassInfo<T>>(name, std::move(maker));
     T::describe(*info);
     byType_.emplace(std::type_index(typeid(T)), info.get());

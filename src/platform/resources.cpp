@@ -45,7 +45,19 @@ std::string Resources::filePath(std::string_view resourcePath, std::string_view 
     if (slash == std::string::npos) break;
     start = slash + 1;
   }
-  return root_ + "/" + p + std::string(extension);
+  std::string file = root_ + "/" + p + std::string(extension);
+  refuseLinksOut(file, p);
+  return file;
+}
+
+void Resources::refuseLinksOut(const std::string& file, const std::string& resourcePath) const {
+  std::error_code ec;
+  if (realRoot_.empty()) realRoot_ = fs::weakly_canonical(root_, ec).string();
+  fs::path real = fs::weakly_canonical(file, ec);
+  if (ec || realRoot_.empty()) return;  // nothing there to follow; opening it will tell
+  fs::path inside = real.lexically_relative(realRoot_);
+  if (inside.empty() || *inside.begin() == "..")
+    throw DataError(resourcePath, 0, "refused resource path: a link takes it out of the asset folder, to " + real.string());
 }
 
 bool Resources::exists(std::string_view resourcePath, std::string_view extension) const {

@@ -38,7 +38,8 @@ class Resources {
   explicit Resources(std::string root);
   const std::string& root() const { return root_; }
   // Validates a resource path and makes the file path; throws DataError when it leaves
-  // the asset root or is malformed.
+  // the asset root (also through a link: what it names is checked with links resolved)
+  // or is malformed.
   std::string filePath(std::string_view resourcePath, std::string_view extension) const;
   bool exists(std::string_view resourcePath, std::string_view extension) const;
   // The parsed JSON file of a resource path (cached).
@@ -51,7 +52,11 @@ class Resources {
   static std::string readText(const std::string& path, const std::string& nameForMessages);
 
  private:
+  // Refuses a file whose real place, links resolved, is outside the asset root.
+  void refuseLinksOut(const std::string& file, const std::string& resourcePath) const;
+
   std::string root_;
+  mutable std::string realRoot_;  // the root with its links resolved, once known
   std::map<std::string, std::unique_ptr<JsonDocument>, std::less<>> cache_;
 };
 

@@ -216,6 +216,7 @@ Object& SceneLoader::instantiate(std::string_view templatePath, Vec3 position, V
   Object* saved = base_;
   try {
     o = buildTemplate(path, nullptr, Pointer(""), 0);
+    o->templatePath_ = path;
   } catch (...) {
     base_ = saved;
     throw;
@@ -265,6 +266,7 @@ std::unique_ptr<Object> SceneLoader::buildInstance(const JsonDocument& doc, cons
   Object* savedBase = base_;
   base_ = nullptr;
   auto o = buildTemplate(path, &doc, where / "template", depth + 1);
+  o->templatePath_ = path;
   o->parent_ = parent;
   o->parentChanged();
   // The instance's own values: links in them are relative to the file that has them.

@@ -3,6 +3,7 @@
 #include "objects/coin_won_controller.h"
 #include "objects/message_controller.h"
 #include "platform/object.h"
+#include "scenes/bestiary_controller.h"
 #include "scenes/camera_controller.h"
 #include "scenes/camera_level_controller.h"
 #include "scenes/i_level_scene_controller.h"
@@ -28,6 +29,7 @@ void registerLevelComponents(eng::Registry& registry) {
   registry.add<ProgressWarningUIController>("ProgressWarningUIController");
   registry.add<CameraLevelController>("CameraLevelController");
   registry.add<CameraController>("CameraController");
+  registry.add<BestiaryController>("BestiaryController");
   registry.add<CoinWonController>("CoinWonController");
   registry.add<CoinNumWonController>("CoinNumWonController");
   registry.add<MessageController>("MessageController");

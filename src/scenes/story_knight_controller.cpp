@@ -28,5 +28,5 @@ void KnightController::onContactBegin(const eng::Contact& collision) {
   if (collision.otherLayer != world().layers().index(kFireLayer)) return;
   if (eng::Animator* animator = amKnight.get()) animator->setTrigger(kDyingTrigger);
   IsKnightDead = true;
-  if (!LayerWhenDead.empty()) object().setLayer(world().layers().require(LayerWhenDead));
+  if (!LayerWhenDead.empty()) object().setLayer(world().layers().require(LayerWhenDead.name));
 }

@@ -11,6 +11,7 @@
 
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "platform/layers.h"
 #include "platform/registry.h"
 
 namespace eng {
@@ -21,7 +22,7 @@ class Body;
 class KnightController : public eng::Component {
  public:
   bool IsKnightDead = false;
-  std::string LayerWhenDead;
+  eng::LayerName LayerWhenDead;
 
   template <class C>
   static void describe(eng::ClassInfo<C>& c) {

@@ -106,6 +106,12 @@ void BackgroundMusicController::StopEndMusic() {
   if (end && end->isPlaying()) SoundUtils::StopSoundWithFadeSlow(this, end);
 }
 
+std::optional<BackgroundMusicController::Track> BackgroundMusicController::PlayingTrack() {
+  for (std::size_t t = 0; t < TrackCount; ++t)
+    if (eng::SoundSource* au = TrackSource(Track(t)); au && au->isPlaying()) return Track(t);
+  return std::nullopt;
+}
+
 eng::SoundSource* BackgroundMusicController::TrackSource(Track t) {
   if (!tracksKnown) FindTracks();
   return t < TrackCount ? auTracks[t].get() : nullptr;

@@ -45,6 +45,8 @@ class BackgroundMusicController : public eng::Component {
 
   // The track's sound source; nullptr when the scene has no such track object.
   eng::SoundSource* TrackSource(Track t);
+  // The first track in StopAllBut's order that is playing; none when all are silent.
+  std::optional<Track> PlayingTrack();
 
   template <class C>
   static void describe(eng::ClassInfo<C>& c) {

@@ -7,6 +7,9 @@ namespace eng {
 class World;
 }
 
-// {"Variables": {"Player": {...}, "Levels": {...}, ...}, "GameData": <the save record>}
-// The saved record appears once a GameData object exists.
+// {"Variables": {"Player": {...}, "Levels": {...}, ...}, "GameData": <the save record>,
+//  "music": "Levels01" (the track playing on "SoundControl", or null),
+//  "objects": [{"path": "Zombie1/Enemy", "template": "Prefabs/...", "position": [x, y],
+//               "layer": "Enemy", "shown": true}, ...]}   ("template" only for an object
+// made from one). The saved record appears once a GameData object exists.
 nlohmann::json dumpGameState(eng::World& world);

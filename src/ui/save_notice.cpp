@@ -3,6 +3,7 @@
 #include "platform/object.h"
 #include "platform/ui/ui.h"
 #include "platform/world.h"
+#include "ui/screen_notice.h"
 
 namespace {
 constexpr const char* kNoticeName = "SaveNotice";
@@ -11,7 +12,7 @@ constexpr float kFontSize = 40;         // reference pixels
 constexpr float kBandHeight = 170;      // reference pixels, room for three lines
 constexpr float kTopMargin = 200;       // reference pixels below the top, under the corner buttons
 constexpr float kTextInset = 36;        // reference pixels inside the band
-constexpr float kSideMargin = 0.08f;    // of the screen's width on each side
+constexpr float kSideMargin = 0.1f;     // of the screen's width on each side, clear of the corner buttons
 const eng::Color kBandColor{0.12f, 0.06f, 0.02f, 0.85f};
 const eng::Color kTextColor{1, 0.93f, 0.75f, 1};
 
@@ -27,27 +28,18 @@ eng::Label* noticeLabel(eng::Object& root) {
 }
 
 eng::Object& makeNotice(eng::World& world) {
-  eng::Object& root = world.createObject(kNoticeName);
-  root.keepAcrossScenes();
-  root.add<eng::Canvas>().sortOrder = kSortOrder;
-  eng::Object& band = world.createObject("Band", &root);
-  auto& bandRect = band.add<eng::UiRect>();
-  bandRect.anchorMin = {kSideMargin, 1};
-  bandRect.anchorMax = {1 - kSideMargin, 1};
-  bandRect.pivot = {0.5f, 1};
-  bandRect.anchoredPosition = {0, -kTopMargin};
-  bandRect.sizeDelta = {0, kBandHeight};
-  auto& bandImage = band.add<eng::Image>();
-  bandImage.color = kBandColor;
-  bandImage.catchesTouches = false;
-  eng::Object& text = world.createObject("Text", &band);
-  auto& textRect = text.add<eng::UiRect>();
-  textRect.anchorMin = {0, 0};
-  textRect.anchorMax = {1, 1};
-  textRect.sizeDelta = {-2 * kTextInset, 0};
-  auto& label = text.add<eng::Label>();
+  eng::Label& label = makeNoticeBand(world, kNoticeName, kSortOrder,
+                                     NoticeBand{.anchorMin = {kSideMargin, 1},
+                                                .anchorMax = {1 - kSideMargin, 1},
+                                                .pivot = {0.5f, 1},
+                                                .position = {0, -kTopMargin},
+                                                .height = kBandHeight,
+                                                .textInset = kTextInset,
+                                                .color = kBandColor});
   label.fontSize = kFontSize;
   label.color = kTextColor;
+  eng::Object& root = *label.object().parent()->parent();
+  root.keepAcrossScenes();
   return root;
 }
 }  // namespace

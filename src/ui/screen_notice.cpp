@@ -24,23 +24,7 @@ eng::Label* noticeLabel(eng::World& world) {
 }
 
 eng::Label& makeNotice(eng::World& world) {
-  eng::Object& root = world.createObject(kNoticeName);
-  auto& canvas = root.add<eng::Canvas>();
-  canvas.sortOrder = kSortOrder;
-  eng::Object& band = world.createObject("Band", &root);
-  auto& bandRect = band.add<eng::UiRect>();
-  bandRect.anchorMin = {0, 0.5f};
-  bandRect.anchorMax = {1, 0.5f};
-  bandRect.sizeDelta = {0, kBandHeight};
-  auto& bandImage = band.add<eng::Image>();
-  bandImage.color = kBandColor;
-  bandImage.catchesTouches = false;
-  eng::Object& text = world.createObject("Text", &band);
-  auto& textRect = text.add<eng::UiRect>();
-  textRect.anchorMin = {0, 0};
-  textRect.anchorMax = {1, 1};
-  textRect.sizeDelta = {0, 0};
-  auto& label = text.add<eng::Label>();
+  eng::Label& label = makeNoticeBand(world, kNoticeName, kSortOrder, NoticeBand{.height = kBandHeight, .color = kBandColor});
   label.fontSize = kFontSize;
   label.bold = true;
   return label;
@@ -52,6 +36,27 @@ eng::Routine menuAfterNotice(eng::World* world) {
   if (world->sceneExists(switcher.SCENE_MENU)) switcher.GoToMenu();
 }
 }  // namespace
+
+eng::Label& makeNoticeBand(eng::World& world, const std::string& name, int sortOrder, const NoticeBand& band) {
+  eng::Object& root = world.createObject(name);
+  root.add<eng::Canvas>().sortOrder = sortOrder;
+  eng::Object& bandObject = world.createObject("Band", &root);
+  auto& bandRect = bandObject.add<eng::UiRect>();
+  bandRect.anchorMin = band.anchorMin;
+  bandRect.anchorMax = band.anchorMax;
+  bandRect.pivot = band.pivot;
+  bandRect.anchoredPosition = band.position;
+  bandRect.sizeDelta = {0, band.height};
+  auto& bandImage = bandObject.add<eng::Image>();
+  bandImage.color = band.color;
+  bandImage.catchesTouches = false;
+  eng::Object& text = world.createObject("Text", &bandObject);
+  auto& textRect = text.add<eng::UiRect>();
+  textRect.anchorMin = {0, 0};
+  textRect.anchorMax = {1, 1};
+  textRect.sizeDelta = {-2 * band.textInset, 0};
+  return text.add<eng::Label>();
+}
 
 void showScreenNotice(eng::World& world, const std::string& text) {
   eng::Label* label = noticeLabel(world);

@@ -5,12 +5,30 @@
 
 #include <string>
 
+#include "platform/math.h"
+
 class SceneSwitcher;
 
 namespace eng {
 class Component;
+class Label;
 class World;
 }  // namespace eng
+
+// Where a notice's band of text sits on its canvas (reference pixels, anchors as UiRect's).
+struct NoticeBand {
+  eng::Vec2 anchorMin{0, 0.5f};
+  eng::Vec2 anchorMax{1, 0.5f};
+  eng::Vec2 pivot{0.5f, 0.5f};
+  eng::Vec2 position;
+  float height = 200;
+  float textInset = 0;  // on each side of the text
+  eng::Color color{0, 0, 0, 0.7f};
+};
+
+// A new root `name` with a canvas of `sortOrder` holding the band "Band" and its label
+// "Band/Text"; the band lets touches through. Returns the label.
+eng::Label& makeNoticeBand(eng::World& world, const std::string& name, int sortOrder, const NoticeBand& band);
 
 // Shows `text` on the screen notice, making it on first use.
 void showScreenNotice(eng::World& world, const std::string& text);

@@ -5,11 +5,13 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "shared/persistent_data.h"
 #include "support/game_world.h"
 #include "support/temp_assets.h"
 
@@ -45,6 +47,38 @@ TEST_F(Cli, HeadlessSandboxRunsAndDumpsItsState) {
   EXPECT_EQ(j["scene"], "Sandbox");
   EXPECT_EQ(j["Variables"]["Levels"]["CurrentLevel"], 1);
   EXPECT_EQ(j["Variables"]["Coins"]["TotalCoins"], "0");
+}
+
+// A run checked from outside: the music playing and every object with its template,
+// place, layer and whether it is shown; the bestiary's kinds each where they were put.
+TEST_F(Cli, TheDumpHoldsTheMusicAndTheScenesObjects) {
+  auto dump = data.path / "level.json";
+  ASSERT_EQ(run("--headless --scene Level1 --seconds 1" + dataDir() + " --dump-state " + dump.string()).code, 0);
+  std::ifstream level(dump);
+  auto l = nlohmann::json::parse(level);
+  EXPECT_EQ(l["music"], "Levels01");
+
+  dump = data.path / "bestiary.json";
+  RunResult r = run("--headless --scene Bestiary --seconds 1" + dataDir() + " --dump-state " + dump.string());
+  ASSERT_EQ(r.code, 0) << r.output;
+  std::ifstream in(dump);
+  auto j = nlohmann::json::parse(in);
+  EXPECT_EQ(j["scene"], "Bestiary");
+  std::map<std::string, nlohmann::json> byPath;
+  for (auto& o : j["objects"]) byPath[o["path"].get<std::string>()] = o;
+  for (const char* kind : {"Zombie1", "Ogre1", "Wizard2", "Dragon2"}) {
+    SCOPED_TRACE(kind);
+    ASSERT_TRUE(byPath.count(kind));
+    const nlohmann::json& root = byPath[kind];
+    EXPECT_EQ(root["template"], std::string("Prefabs/Characters/") + kind);
+    EXPECT_EQ(root["shown"], true);
+    EXPECT_EQ(root["position"].size(), 2u);
+    const nlohmann::json& enemy = byPath[std::string(kind) + "/Enemy"];
+    EXPECT_EQ(enemy["layer"], "Enemy");
+    EXPECT_EQ(enemy["shown"], true);
+    EXPECT_FALSE(enemy.contains("template")) << "a part of a template is not made from one itself";
+    EXPECT_EQ(byPath[std::string(kind) + "/Bubble"]["shown"], false);
+  }
 }
 
 TEST_F(Cli, UntilSceneEndsWithThreeWhenTheSceneNeverLoads) {
@@ -86,6 +120,22 @@ TEST_F(Cli, AScriptClicksNamedButtonsAndRefusesUnknownOnes) {
   RunResult bad = run("--headless --scene Sandbox --seconds 3 --input " + script.string() + dataDir());
   EXPECT_EQ(bad.code, 1);
   EXPECT_NE(bad.output.find("NoSuchButton"), std::string::npos) << bad.output;
+}
+
+TEST_F(Cli, AGameQuitWhileAPotionSavesEverySecondLeavesItsLastSaveWhole) {
+  PersistentData saved;
+  saved.IsIntroDisplayed = true;
+  saved.Items.set("SpeedPotion", 1);
+  saved.Lives = 1;
+  savePersistentData(data.path / "data.dat", saved);
+  RunResult r = run("--headless --scene Level1 --seconds 6.5" + dataDir());
+  ASSERT_EQ(r.code, 0) << r.output;
+  const LoadResult after = loadPersistentData(data.path / "data.dat");
+  ASSERT_EQ(after.status, LoadStatus::Loaded) << after.reason;
+  const float* share = after.data.Items.find("SpeedPotion");
+  ASSERT_NE(share, nullptr);
+  EXPECT_LT(*share, 1.0F - 5.0F / 60) << "the last seconds' saves reached the disk before the game ended";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data.path), {}), 2) << "data.dat and analytics, no temporary file";
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ class FaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const auto& e : fs::directory_iterator(SUD_TEST_ASSETS))
-      if (e.path().filename() != "scenes") fs::create_symlink(e.path(), assets.dir / e.path().filename());
+      if (e.path().filename() != "scenes") testing_support::linkTree(e.path(), assets.dir / e.path().filename());
     // A button on a canvas beneath the fader's.
     json controls = {{"name", "Controls"},
                      {"components", {{{"type", "Canvas"}}}},

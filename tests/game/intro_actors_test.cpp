@@ -78,7 +78,7 @@ TEST_F(StoryActors, FireBurnsAKnightWhoThenLetsTheNextFlamePass) {
 
 TEST_F(StoryActors, AKnightWithoutALayerWhenDeadDiesAgainAtEveryHit) {
   eng::Object& knight = make("Prefabs/Characters/Knight", {3, kGroundTop + 0.75f, 0});
-  knight.get<KnightController>()->LayerWhenDead.clear();
+  knight.get<KnightController>()->LayerWhenDead = {};
   seconds(0.5f);
   for (int hit = 0; hit < 2; ++hit) {
     eng::Ref<eng::Object> flame = make("Prefabs/Objects/IntroFire", {0, kGroundTop + 1.05f, 0}).ref();

@@ -16,6 +16,8 @@
 #include "platform/object.h"
 #include "platform/physics/body.h"
 #include "platform/render/animator.h"
+#include "platform/render/camera.h"
+#include "platform/render/graphics.h"
 #include "platform/render/world_text.h"
 #include "platform/ui/image.h"
 #include "scenes/intro_story_texts.h"
@@ -216,6 +218,35 @@ TEST_F(IntroStory, TheThreeSwordBubblesGrowInFrontOfTheHeroAndWaitForHimToWalkOn
   int floating = 0;
   w.forEachObject([&](eng::Object& o) { floating += o.name() == "BigBubble(Clone)" && !o.destroyRequested(); });
   EXPECT_EQ(floating, 3) << "none popped before he walks on";
+}
+
+// Each story text is anchored by its top: as lines are typed the block grows downwards and
+// its first line stays where it was typed (in the world, whatever the camera does).
+TEST_F(IntroStory, EachStoryTextKeepsItsFirstLineStillAsItGrows) {
+  auto& graphics = *w.system<eng::Graphics>();
+  struct Watched {
+    const char* label;
+    size_t lines = 0;
+    float firstTop = 0;  // world y of the block's top once its first line was typed
+  };
+  Watched texts[] = {{"Text1"}, {"Text2"}, {"Text3"}};
+  for (int frame = 0; frame < 60 * 140 && texts[2].lines < 5; ++frame) {
+    g.driver.step();
+    const eng::Camera& camera = *eng::Camera::main(w);
+    float pixelsPerUnit = float(w.options().screenHeight) / camera.viewHeight();
+    for (Watched& t : texts) {
+      auto& label = *find(t.label)->get<eng::WorldText>();
+      size_t lines = label.text.empty() ? 0 : 1 + size_t(std::count(label.text.begin(), label.text.end(), '\n'));
+      if (lines == t.lines) continue;
+      t.lines = lines;
+      eng::Vec2 block = graphics.measureText(label.text, label.styleFor(camera));
+      float below = (label.blockTopLeft(camera, block).y - label.anchorOnScreen(camera).y) / pixelsPerUnit;
+      float top = find(t.label)->position().y - below;
+      if (lines == 1) t.firstTop = top;
+      EXPECT_NEAR(top, t.firstTop, 1e-3) << t.label << " with " << lines << " lines";
+    }
+  }
+  for (const Watched& t : texts) EXPECT_GE(t.lines, 5u) << t.label << " was typed";
 }
 
 TEST_F(IntroStory, TypesEveryTextWithoutItsControlCharacters) {

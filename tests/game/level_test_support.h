@@ -15,6 +15,7 @@
 #include "platform/world.h"
 #include "shared/game_data.h"
 #include "support/game_world.h"
+#include "support/temp_assets.h"
 
 namespace level_test {
 
@@ -30,7 +31,7 @@ class AssetsWithout {
     fs::path rest = relativeFile;
     for (auto part = rest.begin(); part != rest.end(); ++part) {
       for (const auto& entry : fs::directory_iterator(from))
-        if (entry.path().filename() != *part) fs::create_symlink(entry.path(), to / entry.path().filename());
+        if (entry.path().filename() != *part) testing_support::linkTree(entry.path(), to / entry.path().filename());
       if (std::next(part) == rest.end()) break;
       from /= *part;
       to /= *part;

@@ -40,7 +40,7 @@ class FixtureAssets {
   explicit FixtureAssets(const std::string& fixture) {
     for (const auto& entry : fs::directory_iterator(SUD_TEST_ASSETS))
       if (entry.path().filename() != LevelMap::kMapFolder)
-        fs::create_directory_symlink(entry.path(), assets.dir / entry.path().filename());
+        testing_support::linkTree(entry.path(), assets.dir / entry.path().filename());
     fs::create_directories(assets.dir / LevelMap::kMapFolder);
     fs::copy_file(fs::path(SUD_TEST_FIXTURES) / "levels" / (fixture + ".tmj"),
                   assets.dir / LevelMap::kMapFolder / "Level1.tmj");

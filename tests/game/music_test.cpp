@@ -28,7 +28,7 @@ class MusicTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const auto& e : fs::directory_iterator(SUD_TEST_ASSETS))
-      if (e.path().filename() != "scenes") fs::create_symlink(e.path(), assets.dir / e.path().filename());
+      if (e.path().filename() != "scenes") testing_support::linkTree(e.path(), assets.dir / e.path().filename());
     json withMusic = {{"objects", {{{"template", "Prefabs/Objects/SoundControl"}}}}};
     for (const char* scene : {"Menu", "Levels", "Intro", "Level1", "Level9", "Level10", "Level11"})
       assets.write(std::string("scenes/") + scene + ".json", withMusic.dump());

@@ -48,7 +48,7 @@ class PlayerContactsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const auto& e : fs::directory_iterator(SUD_TEST_ASSETS))
-      if (e.path().filename() != "scenes") fs::create_symlink(e.path(), assets.dir / e.path().filename());
+      if (e.path().filename() != "scenes") testing_support::linkTree(e.path(), assets.dir / e.path().filename());
     objects = json::parse(R"([
       {"name": "GameData", "components": [{"type": "GameData"}]},
       {"template": "Prefabs/Characters/Player", "set": {"Player": {"position": [0, 0]}}}])");

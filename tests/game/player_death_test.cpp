@@ -41,7 +41,7 @@ class PlayerDeathTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const auto& e : fs::directory_iterator(SUD_TEST_ASSETS))
-      if (e.path().filename() != "scenes") fs::create_symlink(e.path(), assets.dir / e.path().filename());
+      if (e.path().filename() != "scenes") testing_support::linkTree(e.path(), assets.dir / e.path().filename());
   }
   // "Level7" with the Hero walking into two enemies standing together.
   void start(Setting setting = {}) {

@@ -30,7 +30,7 @@ class PlayerMovementTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const auto& e : fs::directory_iterator(SUD_TEST_ASSETS))
-      if (e.path().filename() != "scenes") fs::create_symlink(e.path(), assets.dir / e.path().filename());
+      if (e.path().filename() != "scenes") testing_support::linkTree(e.path(), assets.dir / e.path().filename());
     json scene = json::parse(R"({"objects": [
       {"name": "GameData", "components": [{"type": "GameData"}]},
       {"name": "Ground", "layer": "Platform", "components": [{"type": "BoxCollider", "size": [80, 1]}]},

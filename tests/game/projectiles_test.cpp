@@ -180,4 +180,20 @@ TEST(Projectiles, ARockFacesTheWayItsZombieWalksWhileItTurns) {
   EXPECT_FLOAT_EQ(rock->localRotation().y, 0) << "turned with the zombie";
 }
 
+// Thrown over the edge of the level, a flame falls for ever; twenty units below the
+// height it was thrown at it is removed, as it can never come back into play.
+TEST(Projectiles, OneFallenFarBelowWhereItWasThrownIsRemoved) {
+  BubbleScene s({enemyAt("Dragon1", {0, 40}, standing("Dragon1EnemyController"))});
+  s.object("Dragon1").find("Enemy")->get<eng::Body>()->setKinematic(true);
+  ASSERT_TRUE(s.runUntil([&] { return !thrown(s, "Flame1").empty(); }, 3));
+  eng::Ref<eng::Object> flame = thrown(s, "Flame1").front();
+  float launchY = flame->position().y, lastY = launchY;
+  ASSERT_TRUE(s.runUntil([&] {
+    if (flame) lastY = flame->position().y;
+    return !flame;
+  }, 10));
+  EXPECT_LT(lastY, launchY - 19.5f);
+  EXPECT_GT(lastY, launchY - 21) << "removed as it passed twenty units, long before the ground";
+}
+
 }  // namespace

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "game/bubble_test_scene.h"
+#include "objects/player_controller.h"
 #include "objects/skeleton1_controller.h"
+#include "shared/variables.h"
 #include "platform/render/sprite.h"
 
 namespace {
@@ -134,6 +136,21 @@ TEST(SkeletonRisingTimeline, TheThirdKindShowsItsHeadAfterItsDelayAndWalksPointE
   float walks = secondsUntil(s, [&] { return active(root, "Enemy"); }, 2);
   EXPECT_NEAR(head, 0.5f, 0.05f);
   EXPECT_NEAR(walks, 0.8f, 0.05f);
+}
+
+// Coming up out of the ground the skeleton already harms the Hero.
+TEST(SkeletonRisingTimeline, ARisingSkeletonIsDeadlyToTouch) {
+  json realHero = {{"template", "Prefabs/Characters/Player"}, {"set", {{"Player", {{"position", {-2, kStandingY}}}}}}};
+  BubbleScene s({realHero, skeleton("Skeleton1", 0)});
+  eng::Object& root = s.object("Skeleton1");
+  eng::Object& hero = s.object("Hero/Player");
+  ASSERT_TRUE(s.runUntil([&] { return active(root, "Showing"); }, 0.5f));
+  Variables::Player::ControlsEnabled = true;
+  ASSERT_TRUE(s.runUntil([&] {
+    if (hero.activeSelf()) hero.get<PlayerController>()->MoveRight();
+    return !hero.activeSelf();
+  }, 1)) << "killed by the rising skeleton";
+  EXPECT_FALSE(active(root, "Enemy")) << "before it walked";
 }
 
 }  // namespace

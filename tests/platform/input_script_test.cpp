@@ -1,5 +1,15 @@
 // Input scripts: what each line means on which frame, and refusals with line numbers.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "platform/headless.h"
 #include "platform/input_script.h"
@@ -52,6 +62,47 @@ TEST(InputScript, MalformedLinesAreRefusedWithTheirNumber) {
     } catch (const std::runtime_error& e) {
       EXPECT_NE(std::string(e.what()).find(b.expect), std::string::npos) << e.what();
     }
+  }
+}
+
+TEST(InputScript, AnEndlessOrHugeInputIsRefusedOnceTheBoundIsRead) {
+  testing_support::TempAssets dir;
+  // A file one byte over the bound, all of it a comment (sparse: nothing is written).
+  std::filesystem::path big = dir.dir / "big.txt";
+  {
+    std::ofstream(big) << "# a comment";
+  }
+  std::filesystem::resize_file(big, InputScript::kMaxBytes + 1);
+  // A pipe fed for ever: the bound ends the read, not the writer (which then meets a closed
+  // pipe, an error rather than a signal here).
+  std::signal(SIGPIPE, SIG_IGN);
+  std::filesystem::path fifo = dir.dir / "endless";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::atomic<bool> stop{false};
+  std::thread writer([&] {
+    int fd = ::open(fifo.c_str(), O_WRONLY);
+    std::string line(4096, '#');
+    while (fd >= 0 && !stop && ::write(fd, line.data(), line.size()) > 0) {
+    }
+    if (fd >= 0) ::close(fd);
+  });
+  for (const auto& path : {big, fifo}) {
+    try {
+      InputScript::load(path.string());
+      ADD_FAILURE() << path << " was read";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("longer than " + std::to_string(InputScript::kMaxBytes) + " bytes"),
+                std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(path.string()), std::string::npos) << e.what();
+    }
+  }
+  stop = true;
+  writer.join();
+  try {
+    InputScript::load(dir.root());
+    ADD_FAILURE() << "a folder was read";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("neither"), std::string::npos) << e.what();
   }
 }
 

@@ -289,6 +289,34 @@ TEST_F(RenderTest, WorldTextSizeFollowsTheCameraAndFontsMeasure) {
   EXPECT_GT(two.y, one.y * 1.5f);
 }
 
+// A world text's block is placed by its anchor: its left, centre or right, and its top,
+// middle or bottom at the object's position.
+TEST_F(RenderTest, WorldTextBlocksSitOnTheirAnchorAsTheirAlignmentsSay) {
+  auto w = makeWorld(assets.root(), 1280, 720);
+  eng::Camera& cam = addCamera(*w, {0, 0});
+  eng::Object& o = w->createObject("Story");
+  o.setPosition(eng::Vec3{2, 1, 0});
+  auto& t = o.add<eng::WorldText>();
+  const Vec2 anchor{640 + 2 * 72, 360 - 72}, size{300, 120};
+  struct Case {
+    const char* name;
+    eng::TextAlign h;
+    eng::TextVerticalAlign v;
+    Vec2 topLeft;
+  };
+  const Case cases[] = {
+      {"middle centre (the default)", eng::TextAlign::Center, eng::TextVerticalAlign::Middle, {anchor.x - 150, anchor.y - 60}},
+      {"top left", eng::TextAlign::Left, eng::TextVerticalAlign::Top, {anchor.x, anchor.y}},
+      {"bottom right", eng::TextAlign::Right, eng::TextVerticalAlign::Bottom, {anchor.x - 300, anchor.y - 120}},
+  };
+  EXPECT_EQ(t.verticalAlignment, eng::TextVerticalAlign::Middle);
+  for (const Case& c : cases) {
+    t.alignment = c.h;
+    t.verticalAlignment = c.v;
+    expectNear(t.blockTopLeft(cam, size), c.topLeft, c.name);
+  }
+}
+
 // --- input and the loop ----------------------------------------------------------------
 
 SDL_Event keyEvent(Uint32 type, SDL_Keycode sym) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ struct Recorder : eng::Component {
   std::string label = "r";
   float speed = 0;
   int count = 0;
+  eng::LayerName layerWhenHit;
   int frames = 0;
   int steps = 0;
   float moved = 0;
@@ -46,6 +48,7 @@ struct Recorder : eng::Component {
     c.field("label", &C::label);
     c.field("speed", &C::speed);
     c.field("count", &C::count);
+    c.field("layerWhenHit", &C::layerWhenHit);
     c.op("Ping", &C::Ping);
   }
 };
@@ -605,9 +608,45 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{"HugeColliderSize", "scenes/Bad.json",
                 "{\"objects\": [{\"components\": [\n{\"type\": \"BoxCollider\",\n \"size\": [1e30, 1]}]}]}",
                 "is beyond 1000000.0", 3},
+        BadData{"UnknownLayerInAField", "scenes/Bad.json",
+                "{\"objects\": [{\"components\": [\n{\"type\": \"Recorder\",\n \"layerWhenHit\": \"Defualt\"}]}]}",
+                "unknown layer 'Defualt'", 3},
         BadData{"HugePosition", "scenes/Bad.json", "{\"objects\": [{\n\"position\": [0, -1e30]}]}",
                 "is beyond 1000000.0", 2}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(SceneTest, ALinkLeadingOutOfTheAssetsIsRefusedOneInsideIsFollowed) {
+  testing_support::TempAssets outside;
+  outside.write("Thing.json", R"({"name": "Stranger"})");
+  assets.write("Prefabs/Objects/Thing.json", R"({"name": "Thing"})");
+  std::filesystem::create_directory_symlink(outside.dir, assets.dir / "Prefabs" / "Elsewhere");
+  std::filesystem::create_directory_symlink(assets.dir / "Prefabs" / "Objects", assets.dir / "Prefabs" / "Alias");
+  assets.write("scenes/Inside.json", R"({"objects": [{"template": "Prefabs/Alias/Thing"}]})");
+  world->loadScene("Inside");
+  EXPECT_NE(world->find("Thing"), nullptr);
+  assets.write("scenes/Out.json", R"({"objects": [
+    {"template": "Prefabs/Elsewhere/Thing"}]})");
+  try {
+    world->loadScene("Out");
+    FAIL() << "a template outside the assets was loaded";
+  } catch (const eng::DataError& e) {
+    EXPECT_NE(e.reason.find("a link takes it out of the asset folder"), std::string::npos) << e.what();
+    EXPECT_EQ(e.line, 2) << e.what();
+  }
+  EXPECT_EQ(world->find("Stranger"), nullptr);
+}
+
+TEST(Registry, AClassNameRegisteredTwiceIsRefusedNamingIt) {
+  eng::Registry registry;
+  registry.add<Recorder>("Recorder");
+  try {
+    registry.add<Waiter>("Recorder");
+    FAIL() << "a second class took the name";
+  } catch (const std::logic_error& e) {
+    EXPECT_NE(std::string(e.what()).find("'Recorder' is registered twice"), std::string::npos) << e.what();
+  }
+  EXPECT_NE(dynamic_cast<const eng::ClassInfo<Recorder>*>(registry.find("Recorder")), nullptr) << "the first stays";
+}
 
 TEST_F(SceneTest, MissingSceneIsAnErrorAndNotACrash) {
   EXPECT_THROW(world->loadScene("Level41"), eng::DataError);

@@ -8,6 +8,14 @@
 
 namespace testing_support {
 
+// Puts what `from` holds at `to` as hard links to its files, in folders of their own: the
+// game refuses symbolic links that lead out of its asset folder, and files written into
+// these folders later stay out of `from`.
+inline void linkTree(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::filesystem::copy(from, to,
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::create_hard_links);
+}
+
 class TempAssets {
  public:
   TempAssets() {
@@ -22,10 +30,12 @@ class TempAssets {
   TempAssets(const TempAssets&) = delete;
   TempAssets& operator=(const TempAssets&) = delete;
 
-  // Writes `text` to <dir>/<relativePath>, creating folders.
+  // Writes `text` to <dir>/<relativePath>, creating folders. A file linked in by linkTree
+  // is replaced, not written through.
   void write(const std::string& relativePath, const std::string& text) const {
     auto p = dir / relativePath;
     std::filesystem::create_directories(p.parent_path());
+    std::filesystem::remove(p);
     std::ofstream(p, std::ios::binary) << text;
   }
   std::string root() const { return dir.string(); }

@@ -156,12 +156,10 @@ void Graphics::drawWorldTexts(const Camera& camera) {
   for (WorldText* t : textDrawList()) {
     if (t->text.empty() || t->color.a <= 0) continue;
     TextStyle style = t->styleFor(camera);
-    Vec2 anchor = t->anchorOnScreen(camera);
-    style.verticalAlign = TextVerticalAlign::Middle;
     if (!fonts_.update(t->label(), t->text, style, renderer_)) continue;
     Vec2 sz = t->label().size();
-    float x = style.align == TextAlign::Left ? anchor.x : style.align == TextAlign::Right ? anchor.x - sz.x : anchor.x - sz.x / 2;
-    SDL_FRect dest{x, anchor.y - sz.y / 2, sz.x, sz.y};
+    Vec2 at = t->blockTopLeft(camera, sz);
+    SDL_FRect dest{at.x, at.y, sz.x, sz.y};
     SDL_Texture* tex = Fonts::texture(t->label());
     tint(tex, style.color);
     SDL_RenderCopyF(renderer_, tex, nullptr, &dest);

@@ -80,7 +80,7 @@ _TTF_Font* Fonts::font(const TextStyle& style) {
   }
   TTF_Font*& f = style.bold ? bold : regular;
   if (!f) {
-    std::string file = root + "/" + (style.bold ? kBoldFont : kRegularFont);
+    std::string file = Resources(root).filePath(style.bold ? kBoldFont : kRegularFont, "");
     f = TTF_OpenFont(file.c_str(), pixelSizeOf(style));
     if (!f) throw DataError(file, 0, std::string("cannot open the font: ") + TTF_GetError());
   }
@@ -141,6 +141,22 @@ nlohmann::json FieldCodec<TextAlign>::write(TextAlign v) {
     case TextAlign::Left: return "left";
     case TextAlign::Right: return "right";
     default: return "center";
+  }
+}
+
+void FieldCodec<TextVerticalAlign>::read(const nlohmann::json& j, TextVerticalAlign& v, LinkContext&) {
+  std::string s = j.is_string() ? j.get<std::string>() : std::string();
+  if (s == "top") v = TextVerticalAlign::Top;
+  else if (s == "middle") v = TextVerticalAlign::Middle;
+  else if (s == "bottom") v = TextVerticalAlign::Bottom;
+  else throw FieldError("expected \"top\", \"middle\" or \"bottom\", got " + j.dump());
+}
+
+nlohmann::json FieldCodec<TextVerticalAlign>::write(TextVerticalAlign v) {
+  switch (v) {
+    case TextVerticalAlign::Top: return "top";
+    case TextVerticalAlign::Bottom: return "bottom";
+    default: return "middle";
   }
 }
 

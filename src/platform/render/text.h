@@ -94,4 +94,11 @@ struct FieldCodec<TextAlign> {
   static nlohmann::json write(TextAlign v);
 };
 
+// Text in data: "top", "middle", "bottom".
+template <>
+struct FieldCodec<TextVerticalAlign> {
+  static void read(const nlohmann::json& j, TextVerticalAlign& v, LinkContext&);
+  static nlohmann::json write(TextVerticalAlign v);
+};
+
 }  // namespace eng

@@ -25,6 +25,15 @@ TextStyle WorldText::styleFor(const Camera& camera) const {
 
 Vec2 WorldText::anchorOnScreen(const Camera& camera) const { return camera.worldToDrawnScreen(object().drawPosition()); }
 
+Vec2 WorldText::blockTopLeft(const Camera& camera, Vec2 size) const {
+  Vec2 anchor = anchorOnScreen(camera);
+  float x = alignment == TextAlign::Left ? anchor.x : alignment == TextAlign::Right ? anchor.x - size.x : anchor.x - size.x / 2;
+  float y = verticalAlignment == TextVerticalAlign::Top      ? anchor.y
+            : verticalAlignment == TextVerticalAlign::Bottom ? anchor.y - size.y
+                                                             : anchor.y - size.y / 2;
+  return {x, y};
+}
+
 void WorldText::onEnable() {
   Graphics* g = world().system<Graphics>();
   if (!g) return;

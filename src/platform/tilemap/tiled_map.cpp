@@ -73,9 +73,10 @@ TiledTileset readTileset(const Resources& res, const Source& map, const Pointer&
     map.fail(where / "source", "the tileset '" + source->get<std::string>() + "' must be a JSON tileset (.tsj)");
   std::string text;
   try {
-    text = Resources::readText(res.root() + "/" + file, res.root() + "/" + file);
-  } catch (const DataError&) {
-    map.fail(where / "source", "cannot read the tileset '" + source->get<std::string>() + "'");
+    std::string path = res.filePath(file, "");
+    text = Resources::readText(path, path);
+  } catch (const DataError& e) {
+    map.fail(where / "source", "cannot read the tileset '" + source->get<std::string>() + "': " + e.reason);
   }
   Source ts = parseSource(res, file, text);
   readTilesetBody(ts, Pointer(""), t);
