@@ -133,7 +133,7 @@ TEST(MapProps, EveryKindOfPropPlaysFromAMap) {
   testing_support::TempAssets assets;
   for (const auto& entry : std::filesystem::directory_iterator(SUD_TEST_ASSETS))
     if (entry.path().filename() != "levels")
-      std::filesystem::create_directory_symlink(entry.path(), assets.dir / entry.path().filename());
+      testing_support::linkTree(entry.path(), assets.dir / entry.path().filename());
   std::filesystem::create_directories(assets.dir / "levels");
   std::filesystem::copy_file(std::string(SUD_TEST_FIXTURES) + "/levels/with_props.tmj", assets.dir / "levels/Level1.tmj");
   LevelWorld g(1280, 720, assets.root());
