@@ -176,6 +176,6 @@ BENCHMARK(decodeFull)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)-
 BENCHMARK(saveFull)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(loadFull)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 // A fixed count: the time counted is the main thread's, a sliver of the run's.
-BENCHMARK(saveHandOver)->Arg(0)->Arg(1000)->Iterations(3000)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(saveHandOver)->Arg(0)->Arg(1000)->Iterations(1000)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(saveDurable)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(durableWriteFloor)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);

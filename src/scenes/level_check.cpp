@@ -11,6 +11,8 @@
 
 #include "game_registry.h"
 #include "objects/chest_controller.h"
+#include "objects/enemy_kinds.h"
+#include "objects/i_bubble_controller.h"
 #include "objects/fairy_controller.h"
 #include "objects/water_block_controller.h"
 #include "platform/log.h"
@@ -269,6 +271,7 @@ class LevelChecks {
       if (!p || !p->get<eng::Sprite>()) fault(who + " has no \"" + part + "\" with a sprite");
     }
     if (e.parent()) fault(who + " is not one of the scene's roots");
+    kind(e, who);
     if (!world_.resources().exists("Sprites/Characters/" + e.name() + "/Bubbled_001", ".png"))
       fault(who + ": its bubble pictures follow its name, and Sprites/Characters/" + e.name() +
             "/Bubbled_001 does not exist; name it after its kind");
@@ -278,6 +281,21 @@ class LevelChecks {
     eng::Rect r = WorldBox(*box);
     if (r.left() < left_.right() || r.right() > right_.left()) fault(who + " is not between the walls");
     if (auto why = groundFault(r.center.x, r.bottom())) fault(who + " does not stand on ground: " + *why);
+  }
+
+  // An enemy is one of the kinds, named after it, its bubble carrying that kind's table.
+  void kind(const eng::Object& e, const std::string& who) {
+    const EnemyKind* k = FindEnemyKind(e.name());
+    if (!k) {
+      std::string kinds;
+      for (const EnemyKind& row : EnemyKinds()) kinds += (kinds.empty() ? "" : ", ") + row.name;
+      fault(who + " is no enemy kind (the kinds: " + kinds + ")");
+      return;
+    }
+    eng::Object* body = e.find("Bubble/Body");
+    eng::Component* bubble = body ? body->get<IBubbleController>() : nullptr;
+    if (bubble && bubble->typeName() != k->bubbleClass())
+      fault(who + "'s bubble is a " + bubble->typeName() + ", not the " + k->bubbleClass() + " of its kind");
   }
 
   void hero() {

@@ -16,6 +16,7 @@
 #include "ui/exit_screen_ui_controller.h"
 #include "ui/haste_potion_ui_controller.h"
 #include "ui/image_ui_animator.h"
+#include "ui/level_banners_controller.h"
 #include "ui/level_ui_controller.h"
 #include "ui/long_shot_potion_ui_controller.h"
 #include "ui/progress_warning_ui_controller.h"
@@ -25,6 +26,7 @@
 void registerLevelComponents(eng::Registry& registry) {
   registry.add<ILevelSceneController>("ILevelSceneController");
   registry.add<LevelUIController>("LevelUIController");
+  registry.add<LevelBannersController>("LevelBannersController");
   registry.add<ExitScreenUIController>("ExitScreenUIController");
   registry.add<ProgressWarningUIController>("ProgressWarningUIController");
   registry.add<CameraLevelController>("CameraLevelController");

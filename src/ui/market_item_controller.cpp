@@ -61,8 +61,15 @@ int MarketItemController::PriceInCoins() const {
 }
 
 void MarketItemController::UpdateBuyButton() {
-  if (eng::Button* button = btnBuy.get())
-    button->interactable = Variables::Coins::TotalCoins >= eng::Decimal(PriceInCoins());
+  bool affordable = Variables::Coins::TotalCoins >= eng::Decimal(PriceInCoins());
+  if (eng::Button* button = btnBuy.get()) button->interactable = affordable;
+  // The button says why it does not take a press: "Buy" gives way to "Not enough coins".
+  eng::Object* buy = goBtnBuy.get();
+  if (!buy) return;
+  eng::Object* text = buy->find("Text");
+  eng::Object* sign = buy->find("NotEnough");
+  if (text && text->activeSelf() != affordable) text->setActive(affordable);
+  if (sign && sign->activeSelf() == affordable) sign->setActive(!affordable);
 }
 
 void MarketItemController::BtnBuyClick() {

@@ -6,12 +6,13 @@
 #include <cmath>
 #include <string>
 
-#include "game/bubble_test_scene.h"
+#include "game/shooter_test_scene.h"
 #include "objects/dragon_enemy_controllers.h"
 
 namespace {
 
 using namespace bubble_test;
+using namespace shooter_test;
 
 struct DragonCase {
   std::string kind, controller;
@@ -23,9 +24,7 @@ class DragonRelease : public testing::TestWithParam<DragonCase> {};
 
 TEST_P(DragonRelease, ADragonReleasedByAnExpiredBubbleGlidesBackToItsStartingPoint) {
   const DragonCase& c = GetParam();
-  json dragon = instance("Prefabs/Characters/" + c.kind, {0, kGroundTop + c.feet});
-  dragon["set"] = {{"Enemy", {{"components", {{{"type", c.controller}, {"IsMoving", false}, {"EnableShooting", false}}}}}}};
-  BubbleScene s({dragon});
+  BubbleScene s({enemyAt(c.kind, {0, kGroundTop + c.feet}, standing(c.controller, {{"EnableShooting", false}}))});
   eng::Object& root = s.object(c.kind);
   eng::Object& enemy = *root.find("Enemy");
   auto& behaviour = *enemy.get<DragonEnemyController>();

@@ -4,6 +4,7 @@
 // enemies walk on their ground and stay between the walls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "objects/enemy_kinds.h"
+#include "objects/enemy_parent_controller.h"
+#include "objects/orc2_controller.h"
+#include "objects/wolf1_controller.h"
 #include "platform/object.h"
 #include "platform/registry.h"
 #include "platform/render/sprite.h"
@@ -86,6 +91,8 @@ TEST(Levels, TheCheckerNamesTheFaultOfABrokenMap) {
       {"bridge_not_over_water", "is not over water at x -3.5"},
       {"chest_without_items", "has ItemsType 0: a chest placed in a level throws from its own item table, 1 to 5"},
       {"raft_backwards", "starts over at x -20, which is not right of where it ends (x 16): it would jump back every step"},
+      {"not_a_kind", "the enemy \"Enemy\" ("},
+      {"not_a_kind", "is no enemy kind (the kinds: Archer1, Barbarian1"},
   };
   for (const Case& c : cases) {
     FixtureAssets assets(c.map);
@@ -99,6 +106,26 @@ TEST(Levels, TheCheckerNamesTheFaultOfABrokenMap) {
     EXPECT_NE(err.str().find("Level1: "), std::string::npos) << c.map << ": " << err.str();
     EXPECT_NE(err.str().find(c.fault), std::string::npos) << c.map << ": " << err.str();
   }
+}
+
+// A map may place every kind, with the kinds' own fields as properties; the checker then
+// finds nothing wrong but the count, which Level1's row of the level table does not hold.
+TEST(Levels, AMapPlacesEveryKindWithItsFields) {
+  FixtureAssets assets("every_kind");
+  std::ostringstream out, err;
+  EXPECT_EQ(runLevelCheck({"--assets", assets.root(), "Level1"}, out, err), 1);
+  std::string faults = err.str();
+  EXPECT_NE(faults.find("the map places " + std::to_string(EnemyKinds().size()) + " enemies, the level table has 1"),
+            std::string::npos)
+      << faults;
+  EXPECT_EQ(std::count(faults.begin(), faults.end(), '\n'), 1) << faults;
+
+  testing_support::GameWorld g(assets.root());
+  g.load("Level1");
+  for (const EnemyKind& kind : EnemyKinds()) EXPECT_NE(g.world.find(kind.name), nullptr) << kind.name;
+  EXPECT_TRUE(g.world.find("Wolf1")->find("Enemy")->get<Wolf1Controller>()->EnableJumbing);
+  EXPECT_FALSE(g.world.find("Orc2")->find("Enemy")->get<Orc2Controller>()->EnableAttacking);
+  EXPECT_FALSE(g.world.find("Wizard2")->get<EnemyParentController>()->ShowObjectAfterDead);
 }
 
 TEST(Levels, TheCommandLineIsChecked) {

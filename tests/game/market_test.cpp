@@ -85,7 +85,7 @@ TEST_F(Market, ShowsThreePotionsThenTheVideoInARow) {
   EXPECT_EQ(g.world.time.timeScale, 0) << "play stands still behind the market";
 }
 
-TEST_F(Market, ABuyButtonIsUsableExactlyWhileThePurseHoldsThePrice) {
+TEST_F(Market, ABuyButtonIsUsableExactlyWhileThePurseHoldsThePriceAndSaysWhenItIsNot) {
   struct Case {
     const char* coins;
     bool usable;
@@ -96,7 +96,13 @@ TEST_F(Market, ABuyButtonIsUsableExactlyWhileThePurseHoldsThePrice) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.coins);
     open(*Decimal::parse(c.coins));
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(buyButton(i).interactable, c.usable) << "tile " << i;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(buyButton(i).interactable, c.usable) << "tile " << i;
+      // A button that takes no press says why.
+      eng::Object& button = *potion(i).find("BtnBuy");
+      EXPECT_EQ(button.find("Text")->activeInHierarchy(), c.usable) << "\"Buy\" on tile " << i;
+      EXPECT_EQ(button.find("NotEnough")->activeInHierarchy(), !c.usable) << "\"Not enough coins\" on tile " << i;
+    }
     buy(0);
     EXPECT_EQ(Variables::Coins::TotalCoins, *Decimal::parse(c.after));
   }

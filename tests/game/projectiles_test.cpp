@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "game/bubble_test_scene.h"
+#include "game/shooter_test_scene.h"
 #include "objects/arrow_controller.h"
 #include "objects/flame_controllers.h"
 #include "objects/rock_controller.h"
@@ -17,23 +17,8 @@
 namespace {
 
 using namespace bubble_test;
+using namespace shooter_test;
 
-json enemyAt(const std::string& kind, eng::Vec2 at, json enemyComponents) {
-  json o = instance("Prefabs/Characters/" + kind, at);
-  o["set"] = {{"Enemy", {{"components", std::move(enemyComponents)}}}};
-  return o;
-}
-json standing(const std::string& controller, json more = json::object()) {
-  more["type"] = controller;
-  more["IsMoving"] = false;
-  return json::array({more});
-}
-json realHero(float x) {
-  return {{"template", "Prefabs/Characters/Player"}, {"set", {{"Player", {{"position", {x, kStandingY}}}}}}};
-}
-std::vector<eng::Object*> thrown(BubbleScene& s, const std::string& projectile) {
-  return s.roots(projectile + "(Clone)");
-}
 
 struct HitCase {
   std::string name;
@@ -84,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 
 using namespace bubble_test;
+using namespace shooter_test;
 
 // An arrow stuck in the ground is on the harmless layer: the Hero put right on it lives.
 TEST(Projectiles, OneStuckInAPlatformNoLongerHarmsTheHero) {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/bubble_test_scene.h"
+#include "game/shooter_test_scene.h"
 #include "objects/player_controller.h"
 #include "objects/skeleton1_controller.h"
 #include "shared/variables.h"
@@ -13,8 +13,7 @@
 namespace {
 
 using namespace bubble_test;
-
-json hero(float x) { return {{"name", "Player"}, {"position", {x, kStandingY}}}; }
+using namespace shooter_test;
 
 json skeleton(const std::string& kind, float x, const json& controllerFields = json::object()) {
   json o = instance("Prefabs/Characters/" + kind, {x, kStandingY});
@@ -50,7 +49,7 @@ class SkeletonRising : public testing::TestWithParam<RiseCase> {};
 // walking enemy follows; an unwoken skeleton shows nothing at all.
 TEST_P(SkeletonRising, RisesOnlyWhenWoken) {
   const RiseCase& c = GetParam();
-  BubbleScene s({hero(c.heroX), skeleton(c.kind, c.skeletonX, c.fields)});
+  BubbleScene s({heroMarker(c.heroX), skeleton(c.kind, c.skeletonX, c.fields)});
   eng::Object& root = s.object(c.kind);
   s.seconds(0.1f);
   EXPECT_EQ(active(root, "Showing"), c.rises);
@@ -83,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The first skeleton's rising, once woken: it looks the other way after about 0.5 s, back
 // after about 1 s, and walks after about 1.5 s.
 TEST(SkeletonRisingTimeline, TheFirstKindLooksBothWaysAndWalksAfterAboutOneAndAHalfSeconds) {
-  BubbleScene s({hero(2.5f), skeleton("Skeleton1", 0)});
+  BubbleScene s({heroMarker(2.5f), skeleton("Skeleton1", 0)});
   eng::Object& root = s.object("Skeleton1");
   eng::Sprite& picture = *root.find("Showing")->get<eng::Sprite>();
   float shown = secondsUntil(s, [&] { return active(root, "Showing"); }, 1);
@@ -101,7 +100,7 @@ TEST(SkeletonRisingTimeline, TheFirstKindLooksBothWaysAndWalksAfterAboutOneAndAH
 
 // As the wizard summons one: created during play and told at once not to wait.
 TEST(SkeletonRisingTimeline, ASummonedSkeletonRisesOnItsFirstStepWhereverTheHeroIs) {
-  BubbleScene s({hero(-30)});
+  BubbleScene s({heroMarker(-30)});
   eng::Ref<eng::Object> root = &s.spawn("Prefabs/Characters/Skeleton1", {5, kStandingY, 0});
   root->find("Controller")->get<Skeleton1Controller>()->ShowWhenPlayerisClose = false;
   s.frames(2);
@@ -113,7 +112,7 @@ TEST(SkeletonRisingTimeline, ASummonedSkeletonRisesOnItsFirstStepWhereverTheHero
 }
 
 TEST(SkeletonRisingTimeline, TheSecondKindRisesTwiceAndWalksFromTheRightHandSpot) {
-  BubbleScene s({hero(2), skeleton("Skeleton2", 0)});
+  BubbleScene s({heroMarker(2), skeleton("Skeleton2", 0)});
   eng::Object& root = s.object("Skeleton2");
   eng::Object& right = *root.find("ShowingRight");
   ASSERT_GE(secondsUntil(s, [&] { return active(root, "Showing"); }, 1), 0);
@@ -130,7 +129,7 @@ TEST(SkeletonRisingTimeline, TheSecondKindRisesTwiceAndWalksFromTheRightHandSpot
 }
 
 TEST(SkeletonRisingTimeline, TheThirdKindShowsItsHeadAfterItsDelayAndWalksPointEightSecondsLater) {
-  BubbleScene s({hero(18.5f), skeleton("Skeleton3", 22, {{"HeadDelay", 0.5}})});
+  BubbleScene s({heroMarker(18.5f), skeleton("Skeleton3", 22, {{"HeadDelay", 0.5}})});
   eng::Object& root = s.object("Skeleton3");
   float head = secondsUntil(s, [&] { return active(root, "Showing"); }, 2);
   float walks = secondsUntil(s, [&] { return active(root, "Enemy"); }, 2);
@@ -140,8 +139,7 @@ TEST(SkeletonRisingTimeline, TheThirdKindShowsItsHeadAfterItsDelayAndWalksPointE
 
 // Coming up out of the ground the skeleton already harms the Hero.
 TEST(SkeletonRisingTimeline, ARisingSkeletonIsDeadlyToTouch) {
-  json realHero = {{"template", "Prefabs/Characters/Player"}, {"set", {{"Player", {{"position", {-2, kStandingY}}}}}}};
-  BubbleScene s({realHero, skeleton("Skeleton1", 0)});
+  BubbleScene s({realHero(-2), skeleton("Skeleton1", 0)});
   eng::Object& root = s.object("Skeleton1");
   eng::Object& hero = s.object("Hero/Player");
   ASSERT_TRUE(s.runUntil([&] { return active(root, "Showing"); }, 0.5f));

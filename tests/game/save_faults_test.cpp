@@ -11,6 +11,7 @@
 #include "platform/log.h"
 #include "platform/object.h"
 #include "shared/game_data.h"
+#include "shared/scene_switcher.h"
 #include "shared/variables.h"
 #include "support/game_world.h"
 #include "support/temp_assets.h"
@@ -37,6 +38,7 @@ class SavedGameScene : public testing::Test {
  protected:
   SavedGameScene() {
     assets.write("scenes/Saving.json", R"({"objects": [{"name": "GameData", "components": [{"type": "GameData"}]}]})");
+    assets.write("scenes/Menu.json", R"({"objects": [{"name": "GameData", "components": [{"type": "GameData"}]}]})");
     eng::clearLoggedLines();
   }
   void start() {
@@ -97,6 +99,16 @@ TEST_F(SavedGameScene, ASaveThatCannotBeWrittenIsSaidOnceAndTriedAgainAtTheNextS
   EXPECT_EQ(notice(), "Progress is being saved again.");
   EXPECT_EQ(loadPersistentData(game->dataFile(GameData::kFileName)).status, LoadStatus::Loaded);
   EXPECT_EQ(loggedWith("saved again"), 1);
+}
+
+TEST_F(SavedGameScene, LeavingASceneWaitsForItsSavesToBeOnTheDisk) {
+  start();
+  for (int n = 1; n <= 300; ++n) {
+    GameData::Data->Lives = n;
+    GameData::Data->Save();
+  }
+  SceneSwitcher(game->world).GoToMenu();
+  EXPECT_EQ(loadPersistentData(file()).data.Lives, 300) << "on the disk as the next scene is asked for";
 }
 
 TEST_F(SavedGameScene, QuittingDuringABurstOfSavesLeavesTheLastOneWhole) {

@@ -1,5 +1,6 @@
 // Every screen at every shape: the menu, the level selection, a level's counters and
-// controls, the market, the exit dialog, the progress warning and the pause, laid out
+// controls, the market, the exit dialog, the progress warning, the pause and the word of a
+// completed level, laid out
 // headless at square, 5:4, 4:3, 16:9 and 20:9 sizes, on a screen of unknown density
 // and on a dense phone screen (where the touch pads grow). Each button, label (as far as
 // its text is drawn) and icon stays whole on the screen, and no two of them overlap
@@ -66,6 +67,12 @@ const std::vector<Panel>& panels() {
       {"ProgressWarning", "Level1", {"ProgressWarning"},
        [](LevelWorld& g) { toLevelControls(g), clickAndSettle(g, "BtnStartOver"); }},
       {"Pause", "Level1", {"LevelScreen"}, [](LevelWorld& g) { toLevelControls(g), clickAndSettle(g, "BtnPause"); }},
+      {"LevelComplete", "Level1", {"LevelScreen"},
+       [](LevelWorld& g) {
+         toLevelControls(g);
+         Variables::Levels::IsLevelComplete = true;  // as on the walk-out, the counters still shown
+         g.driver.step();
+       }},
   };
   return all;
 }

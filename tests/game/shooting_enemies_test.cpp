@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/bubble_test_scene.h"
+#include "game/shooter_test_scene.h"
 #include "objects/archer1_controller.h"
 #include "objects/barbarian3_enemy_controller.h"
 #include "objects/dragon_enemy_controllers.h"
@@ -20,8 +20,8 @@
 namespace {
 
 using namespace bubble_test;
+using namespace shooter_test;
 
-constexpr float kFar = 1000;         // a Hero out of everyone's reach
 constexpr float kTimeSlack = 0.04f;  // two frames
 
 struct ShooterCase {
@@ -42,11 +42,6 @@ struct ShooterCase {
 
 std::ostream& operator<<(std::ostream& o, const ShooterCase& c) { return o << c.name; }
 
-json controller(const std::string& type, json fields = json::object()) {
-  fields["type"] = type;
-  return fields;
-}
-
 // The feet of every shooter on the ground: ordinary walkers stand 0.75 above them, the
 // big ones 1, the big dragon 2.
 float standingY(const std::string& kind) {
@@ -57,23 +52,19 @@ float standingY(const std::string& kind) {
 
 // A ground, walls far to each side (where straight-flying blades stick), the shooter, and
 // the Hero as a plain marker.
-json shooterAt(const ShooterCase& c, float x) {
-  json shooter = instance("Prefabs/Characters/" + c.kind, {x, standingY(c.kind)});
-  shooter["set"] = {{"Enemy", {{"components", c.enemy}}}};
-  return shooter;
-}
+json shooterAt(const ShooterCase& c, float x) { return enemyAt(c.kind, {x, standingY(c.kind)}, c.enemy); }
 
 class ShooterScene : public BubbleScene {
  public:
   explicit ShooterScene(const ShooterCase& c)
       : BubbleScene({shooterAt(c, 0), box("WallLeft", "Platform", {-9, 0}, {1, 8}),
                      box("WallRight", "Platform", {9, 0}, {1, 8}),
-                     {{"name", "Player"}, {"position", {c.heroX, standingY(c.kind)}}}}),
+                     heroMarker(c.heroX, standingY(c.kind))}),
         kase(c),
         root(object(c.kind)),
         enemy(*root.find("Enemy")) {}
 
-  std::vector<eng::Object*> thrown() { return roots(kase.projectile + "(Clone)"); }
+  std::vector<eng::Object*> thrown() { return shooter_test::thrown(*this, kase.projectile); }
   // Steps frames until the first throw; its time, or -1.
   float untilThrow(float maxSeconds) {
     for (float t = 0; t <= maxSeconds; t += kFrame) {
@@ -98,10 +89,6 @@ class ShooterScene : public BubbleScene {
 };
 
 std::vector<ShooterCase> Shooters() {
-  auto standing = [](const std::string& type, json more = json::object()) {
-    more["IsMoving"] = false;
-    return json::array({controller(type, more)});
-  };
   auto walking = [](const std::string& type) { return json::array({controller(type)}); };
   json flippedArcher = standing("Archer1Controller");
   flippedArcher.push_back({{"type", "Sprite"}, {"flipX", true}});
@@ -196,19 +183,12 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Shooting, testing::ValuesIn(Shooters()),
 namespace {
 
 using namespace bubble_test;
+using namespace shooter_test;
 
-json hero(float x, float y = kStandingY) { return {{"name", "Player"}, {"position", {x, y}}}; }
-
-json shooter(const std::string& kind, eng::Vec2 at, json enemyComponents) {
-  json o = instance("Prefabs/Characters/" + kind, at);
-  o["set"] = {{"Enemy", {{"components", std::move(enemyComponents)}}}};
-  return o;
-}
-
-size_t count(BubbleScene& s, const char* projectile) { return s.roots(std::string(projectile) + "(Clone)").size(); }
+size_t count(BubbleScene& s, const char* projectile) { return thrown(s, projectile).size(); }
 
 TEST(ShootingEdges, AnArcherWithShootingOffNeverShootsAndGoesOnFromWhereItsCountdownStood) {
-  BubbleScene s({hero(kFar), shooter("Archer1", {0, kStandingY},
+  BubbleScene s({heroMarker(kFar), enemyAt("Archer1", {0, kStandingY},
                                      {controller("Archer1Controller", {{"IsMoving", false}, {"EnableShooting", false}})})});
   auto& archer = *s.object("Archer1").find("Enemy")->get<Archer1Controller>();
   s.seconds(6);
@@ -224,7 +204,7 @@ TEST(ShootingEdges, AnArcherWithShootingOffNeverShootsAndGoesOnFromWhereItsCount
 // within 5; the speed doubles for 1.3 s and the next charge is 3 s later.
 TEST(ShootingEdges, ABarbarianChargesTheMomentTheHeroIsWithinFiveUnits) {
   float y = kGroundTop + 1;
-  BubbleScene s({hero(6, y), shooter("Barbarian3", {0, y}, {controller("Barbarian3EnemyController",
+  BubbleScene s({heroMarker(6, y), enemyAt("Barbarian3", {0, y}, {controller("Barbarian3EnemyController",
                                                                           {{"IsMoving", false}})})});
   eng::Object& hero = s.object("Player");
   auto& barbarian = *s.object("Barbarian3").find("Enemy")->get<Barbarian3EnemyController>();
@@ -249,9 +229,9 @@ TEST(ShootingEdges, ABarbarianChargesTheMomentTheHeroIsWithinFiveUnits) {
 
 // Due in mid-air, the goblin throws on the first frame it stands on the ground again.
 TEST(ShootingEdges, AGoblinInTheAirThrowsTheFirstFrameAfterItLands) {
-  json goblin = shooter("Goblin1", {0, kStandingY + 2.5f},
+  json goblin = enemyAt("Goblin1", {0, kStandingY + 2.5f},
                         {controller("Goblin1Controller", {{"IsMoving", false}}), {{"type", "Body"}, {"gravityScale", 0.04}}});
-  BubbleScene s({hero(kFar), goblin});
+  BubbleScene s({heroMarker(kFar), goblin});
   eng::Object& enemy = *s.object("Goblin1").find("Enemy");
   eng::Body& body = *enemy.get<eng::Body>();
   float landed = -1, attack = -1;
@@ -272,7 +252,7 @@ TEST(ShootingEdges, AGoblinInTheAirThrowsTheFirstFrameAfterItLands) {
 // half a unit after 19 s, where it stops returning.
 TEST(ShootingEdges, ADragonSentBackGlidesToWithinHalfAUnitOfItsStartInNineteenSeconds) {
   float y = kGroundTop + 1;
-  BubbleScene s({hero(kFar), shooter("Dragon1", {0, y}, {controller("Dragon1EnemyController", {{"IsMoving", false}})})});
+  BubbleScene s({heroMarker(kFar), enemyAt("Dragon1", {0, y}, {controller("Dragon1EnemyController", {{"IsMoving", false}})})});
   eng::Object& enemy = *s.object("Dragon1").find("Enemy");
   auto& dragon = *enemy.get<Dragon1EnemyController>();
   s.frames(2);

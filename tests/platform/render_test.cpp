@@ -539,4 +539,48 @@ TEST_F(RenderTest, AWindowShowsTheWorldScaledWithTheScreenUiOnTop) {
   EXPECT_EQ(overlay.label.builds(), 1);  // the same text is not made again
 }
 
+TEST_F(RenderTest, AnOutlinedTextHasARimOfItsOutlineColour) {
+  bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+  if (noDisplay) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  struct HintReset {
+    bool on;
+    ~HintReset() {
+      if (on) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    }
+  } reset{noDisplay};
+  copyFonts(assets);
+  struct Text : eng::Subsystem {
+    eng::Graphics* g = nullptr;
+    eng::TextLabel label;
+    float outline = 0;
+    void draw(eng::World&) override {
+      g->drawText(label, "88", {.pixelSize = 80, .color = {1, 1, 1, 1}, .outline = outline, .outlineColor = {1, 0, 0, 1}},
+                  {0, 0, 320, 180});
+    }
+  };
+  auto w = makeWorld(assets.root(), 320, 180, false);
+  auto& g = *w->system<eng::Graphics>();
+  auto& text = w->addSystem(std::make_unique<Text>());
+  text.g = &g;
+  addCamera(*w, {0, 0}).backgroundColor = {0, 0, 1, 1};
+  auto redPixels = [&](float outline) {
+    text.outline = outline;
+    std::string shot = assets.root() + "/outline.png";
+    g.requestScreenshot(shot);
+    w->frame(1.0f / 60);
+    SDL_Surface* loaded = IMG_Load(shot.c_str());
+    EXPECT_NE(loaded, nullptr) << IMG_GetError();
+    if (!loaded) return 0;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    int red = 0;
+    for (int y = 0; y < s->h; ++y)
+      for (int x = 0; x < s->w; ++x) red += colourNear(s, x, y, {255, 0, 0, 255});
+    SDL_FreeSurface(s);
+    return red;
+  };
+  EXPECT_EQ(redPixels(0), 0);
+  EXPECT_GT(redPixels(3), 200) << "a rim round the white digits";
+}
+
 }  // namespace

@@ -16,8 +16,11 @@ and a direction changer at both ends of every stretch of ground an enemy can wal
 
   .  nothing               #  ground (Platform)       ~  water (Water)
   ^  spikes (Trap), standing on the ground below
-  z Zombie1  y Zombie2  b Barbarian1  c Barbarian2  v Viking1  w Wolf2
-     an enemy standing on the ground below; lower case walks left, upper case right
+  an enemy standing on the ground below; lower case walks left, upper case right:
+  z Zombie1   y Zombie2   x Zombie3   b Barbarian1  c Barbarian2  n Barbarian3
+  v Viking1   f Wolf1     w Wolf2     o Orc1        p Orc2        d Dracula1
+  m Wizard2   q Ogre1     a Archer1   g Goblin1     r Dragon1     e Dragon2
+  s Skeleton1 t Skeleton2 u Skeleton3
   @  the enemy-bubble magnet     *  the bubble magnet (at the cell's centre)
 
 Props are listed beside a drawing, by the cells of the drawing (column, row), counted
@@ -26,6 +29,8 @@ from 0 at its top left:
   chests=[(column, row, ItemsType, NumberOfRewards, RewardsMultiply)]
   bridges=[(row, first, last)]    planks over the water of that row, columns first to last,
                                   from bank to bank
+  fields={(column, row): {"Enemy/EnableJumbing": True, ...}}  field values of the enemy
+                                  drawn in that cell, as its map properties
   fairy=dict(at=..., drop=..., away=...)  a fairy carrying a potion from `at` to `drop`
                                   (she lets it fall there) and off to `away`, all inside the map
   rafts=[(row, first, last)]      a raft drifting left over the water of that row, columns
@@ -82,9 +87,14 @@ WATER_ANIMATION = "Animations/Controllers/Water"  # the surface rolls
 PROP_FEET = 0.27  # a chest's and a sign's feet below their object's position
 RAFT_CELLS = 2  # a raft's length
 RAFT_BELOW_BANK = 0.28  # a raft's position below the top of its deck, which is level with the banks
-ENEMIES = {"z": "Zombie1", "y": "Zombie2", "b": "Barbarian1", "c": "Barbarian2", "v": "Viking1", "w": "Wolf2"}
+ENEMIES = {"z": "Zombie1", "y": "Zombie2", "x": "Zombie3", "b": "Barbarian1", "c": "Barbarian2", "n": "Barbarian3",
+           "v": "Viking1", "f": "Wolf1", "w": "Wolf2", "o": "Orc1", "p": "Orc2", "d": "Dracula1", "m": "Wizard2",
+           "q": "Ogre1", "a": "Archer1", "g": "Goblin1", "r": "Dragon1", "e": "Dragon2", "s": "Skeleton1",
+           "t": "Skeleton2", "u": "Skeleton3"}
 ENEMY_SPEED = 1.5  # the walkers' own speed; upper case letters walk right at it
 ENEMY_FEET = 0.75  # an ordinary figure's feet below its object's position
+BIG_FEET = {"Barbarian3": 1.0, "Ogre1": 1.0, "Wizard2": 1.0, "Dragon1": 1.0, "Dragon2": 2.0}  # the bigger figures
+PROPERTY_TYPES = {bool: "bool", int: "int", float: "float", str: "string"}
 CHANGER_WIDTH = 16  # pixels: the outer half of a stretch's last cell
 # What the Hero clears with a jump (5.5 units a second up at 0.9 gravity: 1.7 high, 3.7
 # far), in cells, with a margin: a gap on the same height, and a gap one cell up.
@@ -239,7 +249,8 @@ LEVELS = {
 
 
 class Level:
-    def __init__(self, number, drawing, limit, sign=None, chests=(), bridges=(), fairy=None, rafts=(), crates=()):
+    def __init__(self, number, drawing, limit, sign=None, chests=(), bridges=(), fairy=None, fields=None, rafts=(),
+                 crates=()):
         rows = [r for r in drawing.strip("\n").split("\n")]
         if len(rows) != ROWS:
             raise SystemExit("Level%d: %d rows, a drawing has %d" % (number, len(rows), ROWS))
@@ -251,6 +262,7 @@ class Level:
         self.limit = limit
         self.sign, self.chests, self.bridges, self.fairy = sign, list(chests), list(bridges), fairy
         self.rafts, self.crates = list(rafts), list(crates)
+        self.fields = dict(fields or {})
         self.inner = width
         self.first_inner = OUTSIDE_LEFT + 1
         self.width = OUTSIDE_LEFT + 1 + width + 1 + OUTSIDE_RIGHT
@@ -321,6 +333,9 @@ class Level:
         for column, row in self.crates:
             if self.cell(column, row) != ".":
                 stop("the crate at column %d, row %d is not in an empty cell" % (column, row))
+        for (column, row) in sorted(self.fields):
+            if self.cell(column, row).lower() not in ENEMIES:
+                stop("fields are given for column %d, row %d, where no enemy is drawn" % (column, row))
         if self.fairy:
             for leg, (column, row) in sorted(self.fairy.items()):
                 inside = -self.first_inner <= column < self.width - self.first_inner and 0 <= row < ROWS
@@ -472,9 +487,12 @@ class MapWriter:
                     continue
                 if not lv.is_ground(c, r + 1):
                     raise SystemExit("Level%d: the enemy at column %d, row %d stands on nothing" % (lv.number, c, r))
-                props = [{"name": "Enemy/MoveSpeed", "type": "float", "value": ENEMY_SPEED}] if ch.isupper() else None
-                self.obj("Enemies", "", "Prefabs/Characters/" + ENEMIES[ch.lower()], (c + 0.5) * CELL,
-                         (r + 1 - ENEMY_FEET) * CELL, point=True, props=props)
+                kind = ENEMIES[ch.lower()]
+                props = [{"name": "Enemy/MoveSpeed", "type": "float", "value": ENEMY_SPEED}] if ch.isupper() else []
+                for name, value in sorted(lv.fields.get((c - lv.first_inner, r), {}).items()):
+                    props.append({"name": name, "type": PROPERTY_TYPES[type(value)], "value": value})
+                self.obj("Enemies", "", "Prefabs/Characters/" + kind, (c + 0.5) * CELL,
+                         (r + 1 - BIG_FEET.get(kind, ENEMY_FEET)) * CELL, point=True, props=props or None)
 
     def map(self):
         lv = self.level
@@ -569,6 +587,14 @@ PROPS_OK = dict(sign=(2, 7, "Hello"), chests=[(14, 7, 3, 2, 1)], bridges=[(8, 10
                 fairy=dict(at=(20, 1), drop=(5, 4), away=(-3, 0)), rafts=[(8, 22, 25)], crates=[(28, 7), (28, 6)])
 
 
+# Every kind on one long floor, some with their own fields; the checker finds nothing
+# wrong with it but its count of enemies (the level table's Level1 has one).
+EVERY_KIND = "\n".join(["." * 67] * 7 + [".." + "..".join("zyxbcnvfWopdmqagrestu") + "...."] + ["#" * 67] * 3)
+EVERY_KIND_FIELDS = {(23, 7): {"Enemy/EnableJumbing": True}, (29, 7): {"Enemy/EnableAttacking": False},
+                     (32, 7): {"Enemy/EnableAttacking": False}, (56, 7): {"Controller/ShowWhenPlayerisClose": False},
+                     (38, 7): {"ShowObjectAfterDead": False}}
+
+
 def props_fixture(**change):
     props = dict(PROPS_OK)
     props.update(change)
@@ -619,6 +645,9 @@ def fixtures():
     out["bridge_not_over_water"] = props_fixture(bridges=[(8, 3, 5)])
     out["chest_without_items"] = props_fixture(chests=[(14, 7, 0, 2, 0)])
     m = props_fixture(); find_object(m, "WaterBlock1")[1]["properties"][0]["value"] = -20; out["raft_backwards"] = m
+    out["every_kind"] = fixture_map(EVERY_KIND, fields=EVERY_KIND_FIELDS)
+    m = fixture_map(); find_object(m, kind="Prefabs/Characters/Zombie1")[1]["type"] = "Prefabs/Characters/Enemy"
+    out["not_a_kind"] = m
     return out
 
 

@@ -218,6 +218,17 @@ void Graphics::drawText(TextLabel& label, std::string_view text, const TextStyle
                                                                : box.y + (box.h - sz.y) / 2;
   SDL_FRect dest{x, y, sz.x, sz.y};
   SDL_Texture* tex = Fonts::texture(label);
+  if (style.outline > 0) {
+    // The rim: the same letters in the outline colour, shifted round the eight ways.
+    Color rim = style.outlineColor;
+    rim.a *= style.color.a;
+    tint(tex, rim);
+    float o = style.outline;
+    for (Vec2 d : {Vec2{-o, 0}, Vec2{o, 0}, Vec2{0, -o}, Vec2{0, o}, Vec2{-o, -o}, Vec2{o, -o}, Vec2{-o, o}, Vec2{o, o}}) {
+      SDL_FRect shifted{dest.x + d.x, dest.y + d.y, dest.w, dest.h};
+      SDL_RenderCopyF(renderer_, tex, nullptr, &shifted);
+    }
+  }
   tint(tex, style.color);
   SDL_RenderCopyF(renderer_, tex, nullptr, &dest);
 }

@@ -29,6 +29,10 @@ struct TextStyle {
   TextAlign align = TextAlign::Center;                      // lines inside the box
   TextVerticalAlign verticalAlign = TextVerticalAlign::Middle;  // the block inside the box
   float wrapWidth = 0;  // window pixels; 0: lines break only at line breaks
+  // A rim of this many window pixels round every letter, so the text reads on any
+  // background (the HUD over sun and clouds); 0: none.
+  float outline = 0;
+  Color outlineColor{0, 0, 0, 1};
   constexpr bool operator==(const TextStyle&) const = default;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/ui/label.h"
 
+#include <algorithm>
+
 namespace eng {
 
 namespace {
@@ -31,6 +33,8 @@ TextStyle Label::styleFor(float scale, float width) const {
   s.align = kColumns[i % 3];
   s.verticalAlign = kRows[i / 3];
   s.wrapWidth = wrap ? width : 0;
+  s.outline = outline > 0 ? std::max(1.0f, outline * scale) : 0;
+  s.outlineColor = outlineColor;
   return s;
 }
 

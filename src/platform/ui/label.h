@@ -38,6 +38,9 @@ class Label : public Component {
   // Labels let touches through unless told otherwise, so a caption over a button does
   // not take its clicks.
   bool catchesTouches = false;
+  // A dark rim round the letters, in reference pixels (0: none).
+  float outline = 0;
+  Color outlineColor{0, 0, 0, 1};
 
   // The style the text is drawn in, for `scale` window pixels per reference pixel and a
   // rectangle `width` window pixels wide.
@@ -54,6 +57,8 @@ class Label : public Component {
     c.field("bold", &C::bold);
     c.field("wrap", &C::wrap, "break lines at the rectangle's width");
     c.field("catchesTouches", &C::catchesTouches, "takes the touches that hit it");
+    c.field("outline", &C::outline, "reference pixels of rim round the letters (0: none)");
+    c.field("outlineColor", &C::outlineColor);
   }
 
  private:
