@@ -136,18 +136,32 @@ std::shared_ptr<PreparedScene> SceneLoader::prepare(const std::string& name) {
   return p;
 }
 
+std::vector<std::string> SceneLoader::resourcesOfTemplate(std::string_view templatePath) {
+  std::vector<std::string> out;
+  collectResources(world_.resources().json(templatePath), out, 0);
+  return out;
+}
+
 void SceneLoader::collectResources(const JsonDocument& doc, std::vector<std::string>& out, int depth) {
   if (depth > kMaxTemplateDepth) return;
+  if (std::find(collecting_.begin(), collecting_.end(), &doc) != collecting_.end()) return;
+  if (doc.resourcesNamed) {
+    out.insert(out.end(), doc.resourcesNamed->begin(), doc.resourcesNamed->end());
+    return;
+  }
+  std::vector<std::string> named;
   Resources& res = world_.resources();
   std::function<void(const json&, bool)> walk = [&](const json& j, bool isTemplateKey) {
     if (j.is_string()) {
       const std::string& s = j.get_ref<const std::string&>();
       if (s.empty() || s.size() > 200 || s.find('/') == std::string::npos) return;
       try {
-        if (isTemplateKey && res.exists(s, ".json")) {
-          collectResources(res.json(s), out, depth + 1);
+        // A template named by a field (the bubble the Hero fires) counts as one named
+        // by the scene: what it shows and plays is loaded with the scene.
+        if ((isTemplateKey || s.starts_with("Prefabs/")) && res.exists(s, ".json")) {
+          collectResources(res.json(s), named, depth + 1);
         } else if (res.exists(s, ".png") || res.exists(s, ".ogg")) {
-          out.push_back(s);
+          named.push_back(s);
         }
       } catch (const DataError&) {
         // Not a resource path; the build reports real problems with a line.
@@ -158,7 +172,11 @@ void SceneLoader::collectResources(const JsonDocument& doc, std::vector<std::str
       for (auto& v : j) walk(v, false);
     }
   };
+  collecting_.push_back(&doc);
   walk(doc.root, false);
+  collecting_.pop_back();
+  out.insert(out.end(), named.begin(), named.end());
+  doc.resourcesNamed = std::move(named);
 }
 
 std::vector<std::unique_ptr<Object>> SceneLoader::buildDetached(const PreparedScene& scene) {

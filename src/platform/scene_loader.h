@@ -60,6 +60,8 @@ class SceneLoader {
   static bool sceneExists(World& world, std::string_view name);
   // Finds and parses the scene and lists what it uses; throws DataError.
   std::shared_ptr<PreparedScene> prepare(const std::string& name);
+  // The pictures and sounds a template names, its own templates' included.
+  std::vector<std::string> resourcesOfTemplate(std::string_view templatePath);
   // Builds the scene's objects outside the scene; throws DataError and leaves nothing behind.
   std::vector<std::unique_ptr<Object>> buildDetached(const PreparedScene& scene);
   // Makes built roots part of the scene: onCreate / onEnable.
@@ -85,6 +87,7 @@ class SceneLoader {
   void resolveLinks(const std::vector<Object*>& sceneRoots);
   void discard(std::vector<std::unique_ptr<Object>>& roots);
   void collectResources(const JsonDocument& doc, std::vector<std::string>& out, int depth);
+  std::vector<const JsonDocument*> collecting_;  // templates naming each other are walked once
   [[noreturn]] void throwMissingScene(const std::string& name);
 
   World& world_;

@@ -181,6 +181,7 @@ void Graphics::loadTexture(Picture& p, const std::string& file) {
 }
 
 bool Graphics::preload(World& world, const std::string& resource) {
+  if (pictures_.count(resource)) return true;
   if (!world.resources().exists(resource, ".png")) return false;
   picture(resource);
   return true;
