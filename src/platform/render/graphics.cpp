@@ -247,6 +247,8 @@ void Graphics::saveScreenshot() {
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0 ||
       IMG_SavePNG(s, file.c_str()) != 0)
     logError("cannot save the screenshot " + file + ": " + SDL_GetError());
+  else
+    logLine("screenshot saved: " + file);
   SDL_FreeSurface(s);
 }
 
