@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include <SDL_image.h>
 #include <nlohmann/json.hpp>
 
 #include "shared/persistent_data.h"
@@ -24,8 +25,9 @@ struct RunResult {
   std::string output;
 };
 
-RunResult run(const std::string& args) {
-  std::string cmd = std::string(SUD_BINARY) + " " + args + " 2>&1";
+// `args` after the program, or (program false) the whole command line.
+RunResult run(const std::string& args, bool program = true) {
+  std::string cmd = (program ? std::string(SUD_BINARY) + " " : std::string()) + args + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   std::array<char, 4096> buf{};
@@ -122,6 +124,32 @@ TEST_F(Cli, AScriptClicksNamedButtonsAndRefusesUnknownOnes) {
   RunResult bad = run("--headless --scene Sandbox --seconds 3 --input " + script.string() + dataDir());
   EXPECT_EQ(bad.code, 1);
   EXPECT_NE(bad.output.find("NoSuchButton"), std::string::npos) << bad.output;
+}
+
+// Pictures of a window run, on SDL's dummy video driver (it draws in memory): one at a
+// time of the run's clock, one by F12 into the data folder; a headless run has none.
+TEST_F(Cli, ScreenshotsAtATimeAndByF12) {
+  auto shot = data.path / "menu.png";
+  auto script = data.path / "f12.txt";
+  std::ofstream(script) << "0.8 press F12\n";
+  RunResult r = run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(SUD_BINARY) +
+                        " --scene Menu --screen 800x600 --seconds 1.5 --screenshot 0.5 " + shot.string() + " --input " +
+                        script.string() + dataDir(),
+                    false);
+  ASSERT_EQ(r.code, 0) << r.output;
+  SDL_Surface* picture = IMG_Load(shot.string().c_str());
+  ASSERT_NE(picture, nullptr) << IMG_GetError() << "\n" << r.output;
+  EXPECT_EQ(picture->w, 800);
+  EXPECT_EQ(picture->h, 600);
+  SDL_FreeSurface(picture);
+  int f12 = 0;
+  for (const auto& e : std::filesystem::directory_iterator(data.path))
+    f12 += e.path().filename().string().rfind("screenshot-", 0) == 0 && e.path().extension() == ".png";
+  EXPECT_EQ(f12, 1) << r.output;
+
+  RunResult headless = run("--headless --scene Menu --screenshot 1 " + shot.string() + dataDir());
+  EXPECT_EQ(headless.code, 2);
+  EXPECT_NE(headless.output.find("--screenshot needs a window run"), std::string::npos) << headless.output;
 }
 
 TEST_F(Cli, AGameQuitWhileAPotionSavesEverySecondLeavesItsLastSaveWhole) {

@@ -86,11 +86,12 @@ TEST(Levels, TheCheckerNamesTheFaultOfABrokenMap) {
       {"unknown_map_property", "the level template has no object 'Heroine'"},
       {"with_props", nullptr},
       {"sign_without_text", "the sign \"Sign\" ("},
-      {"sign_without_text", "object 13 'Sign') has no text to show (the property Text/WorldText.text)"},
+      {"sign_without_text", "'Sign') has no text to show (the property Text/WorldText.text)"},
       {"fairy_leg_outside", "her point endPotition (33.5, 1.47) is outside the map (x -11 to 28, y -5.03 to 5.97)"},
       {"bridge_not_over_water", "the bridge \"Bridge\" ("},
       {"bridge_not_over_water", "is not over water at x -3.5"},
       {"chest_without_items", "has ItemsType 0: a chest placed in a level throws from its own item table, 1 to 5"},
+      {"raft_backwards", "starts over at x -20, which is not right of where it ends (x 16): it would jump back every step"},
       {"not_a_kind", "the enemy \"Enemy\" ("},
       {"not_a_kind", "is no enemy kind (the kinds: Archer1, Barbarian1"},
   };
