@@ -56,7 +56,10 @@ Run measure(int settleFrames, Frame&& frame) {
   return {frames / wall, (cpuSeconds() - cpu0) / wall};
 }
 
+// The floor presents its software frames straight to the window, as the game does (SDL's
+// default would pass them through OpenGL, at many times the cost where that is software).
 Run bareWindow() {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_InitSubSystem(SDL_INIT_VIDEO);
   SDL_Window* w = SDL_CreateWindow("floor", 0, 0, kWidth, kHeight, 0);
   SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);

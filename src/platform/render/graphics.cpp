@@ -96,6 +96,10 @@ void Graphics::openRenderer() {
     logLine("OpenGL draws in software here (" + gl + "); SDL's software renderer is faster");
     SDL_DestroyRenderer(renderer_);
   }
+  // Its frames go to the window as they are: by default SDL hands them to OpenGL, which on
+  // such a machine is the software rasteriser again (measured at 1920x1080, 60 frames a
+  // second: 0.78 of a core against 0.02 presenting straight).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
 }
 
