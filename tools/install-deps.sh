@@ -9,7 +9,7 @@ build_pkgs=(
   cmake make g++ pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libbox2d-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
-  abcmidi fluidsynth fluid-soundfont-gm vorbis-tools sox
+  abcmidi fluidsynth fluid-soundfont-gm vorbis-tools sox ffmpeg
 )
 test_pkgs=(
   libgtest-dev googletest libbenchmark-dev

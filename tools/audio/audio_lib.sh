@@ -12,6 +12,14 @@ readonly SUD_CEILING_DB=-1.5
 # Below this RMS level (about -90 dBFS) a render is taken for silence: a
 # missing instrument, an empty voice or a broken effect chain.
 readonly SUD_SILENCE_RMS=0.00003
+# Nothing of a clip lies below this: it is rumble no speaker plays, and it eats
+# headroom. Music is cut off with a steep linear-phase filter, effects with a
+# gentle causal one, which keeps their silent lead-ins silent.
+readonly SUD_LOW_CUT_HZ=33
+readonly SUD_LOW_CUT_BAND_HZ=10
+# EBU R128 measures in 400 ms blocks; a shorter effect is measured as if it
+# were followed by silence up to that length.
+readonly SUD_LOUDNESS_BLOCK_SECONDS=0.4
 
 # sox reports only failures: its warnings about the raw float renders are noise
 # in the build log.
@@ -38,6 +46,7 @@ require_tools() {
       case $tool in
         abc2midi | mftext) package=abcmidi ;;
         oggenc) package=vorbis-tools ;;
+        ffmpeg) package=ffmpeg ;;
         *) package=$tool ;;
       esac
       fail "$source" "the tool '$tool' is missing (Debian package $package)"
@@ -59,6 +68,21 @@ clip_levels() {
     /^Maximum amplitude/ { top = $2 + 0 }
     /^Minimum amplitude/ { bottom = -$2 }
     END { if (rms == "") exit 1; print rms, (top > bottom ? top : bottom) }'
+}
+
+# loudness INPUT_OPTIONS... : the integrated loudness in LUFS (EBU R128, ffmpeg's
+# ebur128 meter) of what ffmpeg reads with INPUT_OPTIONS (ending in -i FILE).
+loudness() {
+  ffmpeg -hide_banner -nostats -nostdin "$@" \
+    -af "apad=whole_dur=$SUD_LOUDNESS_BLOCK_SECONDS,ebur128" -f null - 2>&1 |
+    awk '/Integrated loudness:/ { getline; found = 1; print $2 } END { exit !found }'
+}
+
+# report_loudness FILE : the line the build prints for every clip it renders.
+report_loudness() {
+  local lufs
+  lufs=$(loudness -i "$1") || lufs='unmeasured'
+  printf '%s: %s LUFS integrated\n' "${1##*/Audio/}" "$lufs"
 }
 
 # check_level SOURCE FILE : the rendered clip is neither silent nor clipped.
@@ -89,4 +113,5 @@ encode_ogg() {
   rm -f "$tmp.log"
   check_level "$source" "$tmp"
   mv -f "$tmp" "$output"
+  report_loudness "$output"
 }

@@ -90,11 +90,12 @@ mix_layers() {
   for layer in "${layers[@]}"; do inputs+=(-v 1 "$layer"); done
   ((${#layers[@]} > 1)) && inputs=(-m "${inputs[@]}")
   [[ -n $length ]] && fit=(pad 0 "$length" trim 0 "$length" fade 0 -0 "$END_FADE_SECONDS")
-  sox "${inputs[@]}" -b 16 "$out" "${fit[@]}" gain -n "$peak_db"
+  # The causal low cut removes any DC offset and keeps a silent lead-in silent.
+  sox "${inputs[@]}" -b 16 "$out" highpass "$SUD_LOW_CUT_HZ" "${fit[@]}" gain -n "$peak_db"
 }
 
 main() {
-  require_tools "$source_file" sox oggenc
+  require_tools "$source_file" sox oggenc ffmpeg
   mkdir -p "$work"
   read_source
   mix_layers "$work/final.wav"

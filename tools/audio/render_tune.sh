@@ -4,7 +4,7 @@
 #
 # usage: render_tune.sh --source TUNE.abc --output CLIP.ogg --work DIR
 #                       --soundfont FILE.sf2 [--channels 1|2] [--mode loop|once]
-#                       [--level rms|peak] [--quality Q]
+#                       [--level loudness|peak] [--loudness LUFS] [--quality Q]
 #
 # A looping tune is rendered once with its full release tail, and the tail is
 # folded back by overlapping a copy of the render delayed by exactly the tune's
@@ -21,9 +21,11 @@
 set -euo pipefail
 source "${BASH_SOURCE[0]%/*}/audio_lib.sh"
 
-# Loudness every piece of music is brought to, so that scene changes do not
-# jump in volume. Effects are normalised by their peak instead.
-readonly MUSIC_RMS_DB=-18
+# Music is brought to one integrated loudness (EBU R128, --loudness), so that
+# scene changes do not jump in volume; equal RMS is not equal loudness, as a
+# bass-heavy tune sounds quieter. Effects are normalised by their peak instead.
+# A tune whose peaks keep it further than this from the target fails the build.
+readonly LOUDNESS_TOLERANCE_LU=1
 # Synth gain for fluidsynth: the float render cannot clip, this only keeps the
 # numbers in a comfortable range before normalising.
 readonly SYNTH_GAIN=0.5
@@ -40,7 +42,7 @@ readonly TAIL_FLOOR=-70d
 readonly LOOP_TAIL_RANGE_DB=60
 readonly END_FADE_SECONDS=0.03
 
-source_file='' output='' work='' soundfont='' channels=2 mode=loop level=rms quality=3
+source_file='' output='' work='' soundfont='' channels=2 mode=loop level=loudness quality=3 target_lufs=-17
 while (($#)); do
   case $1 in
     --source) source_file=$2 ;;
@@ -50,6 +52,7 @@ while (($#)); do
     --channels) channels=$2 ;;
     --mode) mode=$2 ;;
     --level) level=$2 ;;
+    --loudness) target_lufs=$2 ;;
     --quality) quality=$2 ;;
     *) fail render_tune.sh "unknown option '$1'" ;;
   esac
@@ -162,6 +165,17 @@ render_pcm() {
   if grep -q -i -E 'error|warning' "$log"; then
     fail "$source_file" "fluidsynth: $(tr '\n' ' ' <"$log")"
   fi
+  low_cut "$pcm"
+}
+
+# Removes the DC offset and the rumble under SUD_LOW_CUT_HZ that some soundfont
+# voices carry (a steep linear-phase filter; the render is filtered before the
+# loop is folded, so the loop stays seamless).
+low_cut() {
+  local pcm=$1 fmt
+  read -ra fmt <<<"$(pcm_format)"
+  sox "${fmt[@]}" "$pcm" "${fmt[@]}" "$pcm.cut" sinc -t "$SUD_LOW_CUT_BAND_HZ" "$SUD_LOW_CUT_HZ"
+  mv -f "$pcm.cut" "$pcm"
 }
 
 # sox options of the float PCM stages: the render is stereo, the clip has the
@@ -214,23 +228,34 @@ assemble_once() {
   sox "${fmt[@]}" "$work/trimmed.raw" "${out_fmt[@]}" "$out" fade 0 -0 "$END_FADE_SECONDS"
 }
 
-# The gain in dB that brings the clip to its level without passing the ceiling.
+# The gain in dB that brings the clip to its level without passing the ceiling:
+# the target loudness for music, the ceiling itself for effects.
 level_gain() {
-  local fmt rms peak
+  local fmt rms peak lufs=0
   read -ra fmt <<<"$(pcm_format "$channels")"
   read -r rms peak < <(clip_levels "${fmt[@]}" "$1") || fail "$source_file" "sox cannot measure the render"
-  awk -v rms="$rms" -v peak="$peak" -v level="$level" -v target="$MUSIC_RMS_DB" \
-    -v ceiling="$SUD_CEILING_DB" -v extra="$gain_db" -v floor="$SUD_SILENCE_RMS" 'BEGIN {
+  if [[ $level == loudness ]]; then
+    lufs=$(loudness -f f32le -ar "$SUD_RATE" -ac "$channels" -i "$1") ||
+      fail "$source_file" "ffmpeg cannot measure the render's loudness"
+  fi
+  awk -v rms="$rms" -v peak="$peak" -v level="$level" -v lufs="$lufs" -v target="$target_lufs" \
+    -v ceiling="$SUD_CEILING_DB" -v extra="$gain_db" -v floor="$SUD_SILENCE_RMS" \
+    -v tolerance="$LOUDNESS_TOLERANCE_LU" 'BEGIN {
       if (rms < floor) { print "silent"; exit }
       to_ceiling = ceiling - 20 * log(peak) / log(10)
-      g = (level == "rms") ? target - 20 * log(rms) / log(10) : to_ceiling
+      g = (level == "loudness") ? target - lufs : to_ceiling
       g += extra
-      if (g > to_ceiling) g = to_ceiling
+      if (g > to_ceiling) {
+        if (level == "loudness" && g - to_ceiling > tolerance) {
+          printf "peaks %.1f dB\n", g - to_ceiling; exit
+        }
+        g = to_ceiling
+      }
       printf "%.2f\n", g }'
 }
 
 main() {
-  require_tools "$source_file" abc2midi mftext fluidsynth sox oggenc
+  require_tools "$source_file" abc2midi mftext fluidsynth sox oggenc ffmpeg
   mkdir -p "$work"
   read_directives
   check_accidentals
@@ -253,6 +278,7 @@ main() {
   local gain fmt
   gain=$(level_gain "$clip")
   [[ $gain != silent ]] || fail "$source_file" "renders silent"
+  [[ $gain != peaks* ]] || fail "$source_file" "its peaks stop it ${gain#peaks } short of $target_lufs LUFS under the $SUD_CEILING_DB dBFS ceiling; soften its loudest voice"
   read -ra fmt <<<"$(pcm_format "$channels")"
   sox "${fmt[@]}" "$clip" -b 16 "$work/final.wav" gain "$gain"
   encode_ogg "$source_file" "$work/final.wav" "$output" "$quality" "${tags[@]}"
