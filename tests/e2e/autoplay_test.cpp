@@ -14,10 +14,7 @@
 namespace {
 
 constexpr float kMaxSeconds = 600;
-// Seed 2 is left out: with it the bot, after a death in Level 9, goes down to the ground
-// before clearing the upper platforms and cannot climb back (a weakness of the bot's
-// ordering after a restart, not of the level).
-constexpr uint64_t kSeeds[] = {1, 3, 4};
+constexpr uint64_t kSeeds[] = {1, 2, 3};
 
 struct Run {
   int level;
