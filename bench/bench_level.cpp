@@ -1,10 +1,11 @@
-// A headless frame of the busiest level so far, Level9 (15 enemies), with 20 bubbles
-// afloat, against the Box2D step inside it. A frame here is one physics step of game time
+// A headless frame of the busiest level so far, Level9 (15 enemies), with 20 and with 80
+// bubbles afloat, against the Box2D step inside it. A frame here is one physics step of game time
 // (0.02 s). Stepping the level's world bare would not compare: with no game rules moving
 // the walkers they fall asleep and the step costs next to nothing. So the frame's own
 // Box2D step is timed by Box2D's profile, and the counters report it (box2d_us), the
 // frame's cost over it (ratio), and how many seconds of play one second of this machine
-// simulates (sim_s_per_s).
+// simulates (sim_s_per_s). The goal: frame_over_box2d at most 1.5 at 20 and at 80
+// bubbles, so that a bubble costs the engine no more than its share of the physics.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -26,12 +27,12 @@
 namespace {
 
 constexpr float kStep = eng::Time::kFixedStep;
-constexpr int kBubbles = 20;
+constexpr int kBubbles = 20;  // unless the benchmark names how many
 constexpr float kWalkInSeconds = 3;
 
 class Level9 {
  public:
-  Level9() {
+  explicit Level9(int afloat = kBubbles) : bubbles(afloat) {
     eng::setLogQuiet(true);
     auto registry = std::make_unique<eng::Registry>();
     eng::registerEngineComponents(*registry);
@@ -70,12 +71,13 @@ class Level9 {
     for (int i = 0; i < int(1 / kStep); ++i) world->frame(kStep);
     return placed;
   }
-  // Bubbles expire or leave; keep twenty afloat over the level's floor.
+  // Bubbles expire or leave; keep them afloat over the level's floor.
   void topUpBubbles() {
     int afloat = int(world->findAllWithTag("EmptyBubble").size()) / 2;  // body and top share the tag
-    for (int i = afloat; i < kBubbles; ++i)
+    for (int i = afloat; i < bubbles; ++i)
       world->instantiate("Prefabs/Objects/BigBubble", {-4.0f + 1.5f * float(i % 10), 0.5f + 1.5f * float(i / 10), 0});
   }
+  int bubbles;
   std::unique_ptr<eng::World> world;
   std::filesystem::path dataDir;
 };
@@ -102,10 +104,10 @@ void RunFrames(benchmark::State& state, Level9& level) {
   state.counters["sim_s_per_s"] = benchmark::Counter(double(state.iterations()) * kStep, benchmark::Counter::kIsRate);
 }
 void BM_Level9Frame(benchmark::State& state) {
-  Level9 level;
+  Level9 level(int(state.range(0)));
   RunFrames(state, level);
 }
-BENCHMARK(BM_Level9Frame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_Level9Frame)->Arg(20)->Arg(80)->ArgName("bubbles")->Unit(benchmark::kMicrosecond);
 
 // The same level with one enemy of every kind added on screen, shooting and rising.
 void BM_Level9EveryKindFrame(benchmark::State& state) {

@@ -34,6 +34,7 @@ void useDummyVideoWithoutADisplay() {
 
 double bareFirstPresentMs() {
   auto start = Clock::now();
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // presented straight, as the game does
   SDL_InitSubSystem(SDL_INIT_VIDEO);
   SDL_Window* w = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, SDL_WINDOW_RESIZABLE);
   SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);

@@ -33,6 +33,7 @@ std::string usageText() {
          "       sudsword save dump FILE      print a save file as JSON\n"
          "       sudsword save write FILE     write a save file from JSON on standard input\n"
          "       sudsword check-levels        check every level for what it needs\n"
+         "       sudsword check-assets        decode every picture, sound and font, naming broken ones\n"
          "options:\n"
          "  --scene NAME         start in this scene\n"
          "  --headless           no window and no sound; fixed 1/60 s frames\n"
@@ -45,7 +46,9 @@ std::string usageText() {
          "  --seed N             seed of the random source (a replay needs the same seed)\n"
          "  --screen WxH         screen size (headless) or first window size\n"
          "  --assets DIR         asset folder (default: assets next to the program)\n"
-         "  --renderer R         software or gpu (default: gpu unless OpenGL draws in software)\n";
+         "  --renderer R         software or gpu (default: gpu unless OpenGL draws in software)\n"
+         "  --screenshot T FILE  window run: save a PNG of the window at T seconds (repeatable)\n"
+         "keys: F11 full screen, F12 a screenshot into the data folder\n";
 }
 
 std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, std::string& error) {
@@ -61,6 +64,21 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
     };
     if (a == "--headless") {
       o.headless = true;
+      continue;
+    }
+    if (a == "--screenshot") {
+      if (i + 2 >= args.size()) {
+        error = "--screenshot needs a time and a file, e.g. --screenshot 2.5 shot.png";
+        return std::nullopt;
+      }
+      TimedScreenshot shot;
+      if (!parseNumber(args[i + 1], shot.seconds) || shot.seconds < 0 || args[i + 2].empty()) {
+        error = "--screenshot needs a time in seconds and a file, e.g. --screenshot 2.5 shot.png";
+        return std::nullopt;
+      }
+      shot.file = args[i + 2];
+      o.screenshots.push_back(std::move(shot));
+      i += 2;
       continue;
     }
     auto v = value();
@@ -96,6 +114,10 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
       error = "unknown option '" + a + "'";
       return std::nullopt;
     }
+  }
+  if (o.headless && !o.screenshots.empty()) {
+    error = "--screenshot needs a window run (a headless run draws nothing)";
+    return std::nullopt;
   }
   return o;
 }
@@ -168,7 +190,8 @@ int runGame(const RunOptions& o, const GameHooks& hooks) {
       code = runHeadless(world, o);
     } else {
       code = runDesktop(world, DesktopRun{.inputFile = o.inputFile, .recordFile = o.recordFile,
-                                          .untilScene = o.untilScene, .seconds = o.seconds});
+                                          .untilScene = o.untilScene, .seconds = o.seconds,
+                                          .screenshots = o.screenshots});
     }
     writeDump(world, o, hooks);
     return code;

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine.h"
 #include "platform/registry.h"
 #include "platform/world.h"
 
@@ -33,6 +34,7 @@ struct RunOptions {
   int screenWidth = 1280;
   int screenHeight = 720;
   RendererChoice renderer = RendererChoice::Auto;  // --renderer software|gpu
+  std::vector<TimedScreenshot> screenshots;        // --screenshot T FILE, any number of them
 };
 
 // Exit codes of a run.

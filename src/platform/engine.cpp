@@ -1,5 +1,7 @@
 #include "platform/engine.h"
 
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <stdexcept>
@@ -43,6 +45,20 @@ void connectHeadlessDriver(World& world, HeadlessDriver& driver) {
 }
 
 namespace {
+
+// A new file in the data folder for F12: screenshot-<date>-<time>.png, numbered on when
+// several come in one second.
+std::filesystem::path screenshotFile(const std::filesystem::path& folder) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::filesystem::path file = folder / ("screenshot-" + std::string(stamp) + ".png");
+  for (int n = 2; std::filesystem::exists(file); ++n)
+    file = folder / ("screenshot-" + std::string(stamp) + "-" + std::to_string(n) + ".png");
+  return file;
+}
 
 // Records the player's keys and the screen buttons his touches land on, as an input
 // script. A touch is written as the press and release of the button it hit, which
@@ -113,8 +129,17 @@ int runDesktop(World& world, const DesktopRun& run) {
   if (recording || !run.inputFile.empty()) loop.fixedFrameSeconds = HeadlessDriver::kFrameSeconds;
   uint64_t frameLimit = run.seconds >= 0 ? frameOfSeconds(run.seconds) : UINT64_MAX;
   uint64_t firstFrame = world.time.frameCount;
+  std::vector<TimedScreenshot> shots = run.screenshots;
+  DataFolder* folder = world.system<DataFolder>();
   int code = 0;
   while (loop.runOnce()) {
+    // Each is saved as the next frame is shown.
+    std::erase_if(shots, [&](const TimedScreenshot& s) {
+      if (world.time.unscaledTime < s.seconds) return false;
+      graphics->requestScreenshot(s.file);
+      return true;
+    });
+    if (world.input.pressed(Key::F12) && folder) graphics->requestScreenshot(screenshotFile(folder->folder()).string());
     if (!run.untilScene.empty() && world.sceneName() == run.untilScene) break;
     if (world.time.frameCount - firstFrame >= frameLimit) {
       if (!run.untilScene.empty()) code = 3;

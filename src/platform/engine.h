@@ -23,11 +23,19 @@ void installEngine(World& world, const EngineSetup& setup);
 // Lets a headless driver click, press and release screen buttons through the UI.
 void connectHeadlessDriver(World& world, HeadlessDriver& driver);
 
+// A picture of the window taken once the run's clock (which goes on while the game is
+// paused) reaches `seconds`.
+struct TimedScreenshot {
+  double seconds = 0;
+  std::string file;
+};
+
 struct DesktopRun {
   std::string inputFile;   // a script played on top of the player's input
   std::string recordFile;  // what the player did, written at exit
   std::string untilScene;
   double seconds = -1;     // < 0: until the player quits
+  std::vector<TimedScreenshot> screenshots;
 };
 
 // Opens the window and runs frames until the player quits; returns the exit code.

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,9 @@ struct JsonDocument {
   // Line of the value at a JSON pointer ("/objects/3/components/0"), 0 if not found.
   int lineOf(const nlohmann::json::json_pointer& where) const;
   [[noreturn]] void fail(const nlohmann::json::json_pointer& where, const std::string& what) const;
+  // The pictures and sounds it names, its templates' included, once a scene load has
+  // looked (the files do not change while the game runs).
+  mutable std::optional<std::vector<std::string>> resourcesNamed;
 };
 
 class Resources {

@@ -33,6 +33,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,8 @@ class SceneLoader {
   static bool sceneExists(World& world, std::string_view name);
   // Finds and parses the scene and lists what it uses; throws DataError.
   std::shared_ptr<PreparedScene> prepare(const std::string& name);
+  // The pictures and sounds a template names, its own templates' included.
+  std::vector<std::string> resourcesOfTemplate(std::string_view templatePath);
   // Builds the scene's objects outside the scene; throws DataError and leaves nothing behind.
   std::vector<std::unique_ptr<Object>> buildDetached(const PreparedScene& scene);
   // Makes built roots part of the scene: onCreate / onEnable.
@@ -85,12 +88,19 @@ class SceneLoader {
   void resolveLinks(const std::vector<Object*>& sceneRoots);
   void discard(std::vector<std::unique_ptr<Object>>& roots);
   void collectResources(const JsonDocument& doc, std::vector<std::string>& out, int depth);
+  std::vector<const JsonDocument*> collecting_;  // templates naming each other are walked once
   [[noreturn]] void throwMissingScene(const std::string& name);
+  // Everything the components of `doc` (and of the templates it uses) load during play is
+  // there, and each such template builds.
+  void checkSpawns(const JsonDocument& doc, int depth);
+  void checkSpawned(const std::string& path, const JsonDocument& doc, const Pointer& where, const std::string& type,
+                    int depth);
 
   World& world_;
   std::vector<std::unique_ptr<LinkContext>> contexts_;
   LinkContext* links_ = nullptr;
   Object* base_ = nullptr;
+  std::set<std::string, std::less<>> walked_;  // templates whose spawns this loader has checked
   std::vector<std::string> chain_;  // the templates being built, outermost first
 };
 

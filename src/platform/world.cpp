@@ -494,6 +494,11 @@ void World::switchScene(const std::string& name) {
   // Bad data is found before anything of the current scene is removed.
   auto prepared = loader.prepare(name);
   auto built = loader.buildDetached(*prepared);
+  // Its sounds now, not in the middle of play (the first shot); those prepared ahead or
+  // played before are at hand already.
+  for (const std::string& r : prepared->resources)
+    for (auto& s : subsystems_)
+      if (s->preloadOnLoad(*this, r)) break;
   for (auto& s : subsystems_) s->sceneUnloading(*this);
   for (size_t i = 0; i < roots_.size(); ++i)
     if (!roots_[i]->kept_) roots_[i]->destroy();
@@ -511,6 +516,43 @@ void World::switchScene(const std::string& name) {
                         sceneListeners_.end());
 }
 
+bool World::preloadResource(const std::string& resource) {
+  for (auto& s : subsystems_)
+    if (s->preload(*this, resource)) return true;
+  return false;
+}
+
+void World::preloadTemplate(std::string_view templatePath) {
+  for (const std::string& r : SceneLoader(*this).resourcesOfTemplate(templatePath)) preloadResource(r);
+}
+
+void World::prepareAhead(std::string name) {
+  // Half a second in, so the scene that just loaded has its first frames to itself.
+  constexpr uint64_t kDelayFrames = 30;
+  ahead_ = {std::move(name), time.frameCount + kDelayFrames, false, {}};
+}
+
+void World::advancePrepareAhead() {
+  if (time.frameCount < ahead_.fromFrame) return;
+  if (!ahead_.prepared) {
+    try {
+      ahead_.resources = SceneLoader(*this).prepare(ahead_.scene)->resources;
+      ahead_.prepared = true;
+    } catch (const DataError& e) {
+      // The load itself reports it, with the scene it was asked for.
+      logLine(std::string("not preparing ") + ahead_.scene + ": " + e.what());
+      ahead_ = {};
+    }
+    return;
+  }
+  constexpr size_t kPreloadsPerFrame = 4;
+  for (size_t i = 0; i < kPreloadsPerFrame && !ahead_.resources.empty(); ++i) {
+    preloadResource(ahead_.resources.back());
+    ahead_.resources.pop_back();
+  }
+  if (ahead_.resources.empty()) ahead_ = {};
+}
+
 void World::advanceAsyncLoad() {
   SceneLoad& load = *asyncLoad_;
   if (!asyncPrepared_) {
@@ -524,10 +566,8 @@ void World::advanceAsyncLoad() {
   // A few resources per frame, so the loading screen keeps drawing.
   constexpr size_t kPreloadsPerFrame = 8;
   for (size_t i = 0; i < kPreloadsPerFrame && !asyncResources_.empty(); ++i) {
-    std::string r = asyncResources_.back();
+    preloadResource(asyncResources_.back());
     asyncResources_.pop_back();
-    for (auto& s : subsystems_)
-      if (s->preload(*this, r)) break;
   }
   float share = asyncTotal_ ? float(asyncTotal_ - asyncResources_.size()) / float(asyncTotal_) : 1.0f;
   load.progress = 0.1f + 0.8f * share;
@@ -620,7 +660,11 @@ void World::frame(float realSeconds) {
   runRoutines(true);
   for (auto& s : subsystems_) s->endFrame(*this);
   removeDestroyed();
-  if (asyncLoad_) advanceAsyncLoad();
+  if (asyncLoad_) {
+    advanceAsyncLoad();
+  } else if (!ahead_.scene.empty()) {
+    advancePrepareAhead();
+  }
   inFrame_ = false;
   if (pendingScene_) {
     std::string name = std::move(*pendingScene_);

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -69,6 +70,9 @@ class Subsystem {
   // Prepares a resource a scene being loaded in the background will use; true when this
   // subsystem knows the kind of resource.
   virtual bool preload(World&, const std::string&) { return false; }
+  // The same for a scene loaded at once, for resources that must not be read in the
+  // middle of play (a sound's first play); pictures load when first drawn.
+  virtual bool preloadOnLoad(World&, const std::string&) { return false; }
 };
 
 // Which of SDL's renderers draws the window (--renderer).
@@ -154,6 +158,14 @@ class World {
   // Loads it across frames; the returned progress rises to 1, then the scene switches.
   std::shared_ptr<SceneLoad> loadSceneAsync(std::string name);
   bool sceneExists(std::string_view name) const;
+  // Gets a scene the game is likely to load next ready in the frames' spare time: from a
+  // little after now, its data is read (and composed) in one frame, then its pictures and
+  // sounds are loaded a few a frame, so that loading it later finds everything at hand. A
+  // later call replaces one not yet done; a background scene load goes first.
+  void prepareAhead(std::string name);
+  // Loads now the pictures and sounds of a template the game makes during play (the
+  // bubble a shot fires), so its first one does not read files in the middle of a frame.
+  void preloadTemplate(std::string_view templatePath);
   std::vector<SceneSource> sceneSources;
   // Called after every scene load with the new scene's name; dropped with its owner.
   void onSceneLoaded(Component& owner, std::function<void(const std::string&)> fn);
@@ -200,6 +212,9 @@ class World {
   void discardUnstartedComponent(Component& c);
 
  private:
+  friend class SceneLoader;
+  // What scenes' components load during play, checked once per World (SceneLoader).
+  std::set<std::string, std::less<>> spawnsChecked_;
   struct DelayedCall {
     Ref<Component> target;
     std::string op;
@@ -233,6 +248,9 @@ class World {
   void destroyNow(Object& o);
   void switchScene(const std::string& name);
   void advanceAsyncLoad();
+  void advancePrepareAhead();
+  // Hands each resource to the subsystem that knows its kind; true when one took it.
+  bool preloadResource(const std::string& resource);
 
   WorldOptions options_;
   std::unique_ptr<Registry> registry_;
@@ -267,6 +285,12 @@ class World {
   std::shared_ptr<PreparedScene> asyncPrepared_;
   std::vector<std::string> asyncResources_;
   size_t asyncTotal_ = 0;
+  struct Ahead {
+    std::string scene;
+    uint64_t fromFrame = 0;
+    bool prepared = false;
+    std::vector<std::string> resources;
+  } ahead_;
   bool inFrame_ = false;
   uint64_t structureRevision_ = 0;
   bool quitRequested_ = false;

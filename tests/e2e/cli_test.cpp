@@ -4,11 +4,14 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
 
+#include <SDL_image.h>
 #include <nlohmann/json.hpp>
 
 #include "shared/persistent_data.h"
@@ -22,8 +25,9 @@ struct RunResult {
   std::string output;
 };
 
-RunResult run(const std::string& args) {
-  std::string cmd = std::string(SUD_BINARY) + " " + args + " 2>&1";
+// `args` after the program, or (program false) the whole command line.
+RunResult run(const std::string& args, bool program = true) {
+  std::string cmd = (program ? std::string(SUD_BINARY) + " " : std::string()) + args + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   std::array<char, 4096> buf{};
@@ -122,6 +126,32 @@ TEST_F(Cli, AScriptClicksNamedButtonsAndRefusesUnknownOnes) {
   EXPECT_NE(bad.output.find("NoSuchButton"), std::string::npos) << bad.output;
 }
 
+// Pictures of a window run, on SDL's dummy video driver (it draws in memory): one at a
+// time of the run's clock, one by F12 into the data folder; a headless run has none.
+TEST_F(Cli, ScreenshotsAtATimeAndByF12) {
+  auto shot = data.path / "menu.png";
+  auto script = data.path / "f12.txt";
+  std::ofstream(script) << "0.8 press F12\n";
+  RunResult r = run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(SUD_BINARY) +
+                        " --scene Menu --screen 800x600 --seconds 1.5 --screenshot 0.5 " + shot.string() + " --input " +
+                        script.string() + dataDir(),
+                    false);
+  ASSERT_EQ(r.code, 0) << r.output;
+  SDL_Surface* picture = IMG_Load(shot.string().c_str());
+  ASSERT_NE(picture, nullptr) << IMG_GetError() << "\n" << r.output;
+  EXPECT_EQ(picture->w, 800);
+  EXPECT_EQ(picture->h, 600);
+  SDL_FreeSurface(picture);
+  int f12 = 0;
+  for (const auto& e : std::filesystem::directory_iterator(data.path))
+    f12 += e.path().filename().string().rfind("screenshot-", 0) == 0 && e.path().extension() == ".png";
+  EXPECT_EQ(f12, 1) << r.output;
+
+  RunResult headless = run("--headless --scene Menu --screenshot 1 " + shot.string() + dataDir());
+  EXPECT_EQ(headless.code, 2);
+  EXPECT_NE(headless.output.find("--screenshot needs a window run"), std::string::npos) << headless.output;
+}
+
 TEST_F(Cli, AGameQuitWhileAPotionSavesEverySecondLeavesItsLastSaveWhole) {
   PersistentData saved;
   saved.IsIntroDisplayed = true;
@@ -136,6 +166,52 @@ TEST_F(Cli, AGameQuitWhileAPotionSavesEverySecondLeavesItsLastSaveWhole) {
   ASSERT_NE(share, nullptr);
   EXPECT_LT(*share, 1.0F - 5.0F / 60) << "the last seconds' saves reached the disk before the game ended";
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data.path), {}), 2) << "data.dat and analytics, no temporary file";
+}
+
+TEST_F(Cli, CheckAssetsDecodesEveryPictureSoundAndFontAndNamesTheBrokenOnes) {
+  RunResult build = run("check-assets --assets " + std::string(SUD_TEST_ASSETS));
+  EXPECT_EQ(build.code, 0) << build.output;
+  EXPECT_NE(build.output.find("every one decodes"), std::string::npos) << build.output;
+
+  // Whole files beside cut and garbled ones: a picture's header passes the headless size
+  // read, its pixels do not.
+  namespace fs = std::filesystem;
+  testing_support::TempAssets assets;
+  const fs::path from = SUD_TEST_ASSETS;
+  auto bytesOf = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const fs::path picture = from / "Sprites/UI/pause.png", font = from / "Fonts/DejaVuSans.ttf";
+  fs::path sound;
+  for (const auto& e : fs::recursive_directory_iterator(from))
+    if (e.path().extension() == ".ogg") sound = e.path();
+  ASSERT_FALSE(sound.empty());
+  struct File {
+    const char* name;
+    std::string bytes;
+    const char* fault;  // nullptr: sound
+  };
+  const File files[] = {
+      {"Sprites/good.png", bytesOf(picture), nullptr},
+      {"Sprites/cut.png", bytesOf(picture).substr(0, 60), "the picture does not decode"},
+      {"Audio/good.ogg", bytesOf(sound), nullptr},
+      {"Audio/garbled.ogg", "OggS" + std::string(4000, 'x'), "the sound does not decode"},
+      {"Fonts/good.ttf", bytesOf(font), nullptr},
+      {"Fonts/garbled.ttf", std::string(4000, '\1'), "the font does not open"},
+  };
+  for (const File& f : files) assets.write(f.name, f.bytes);
+  RunResult checked = run("check-assets --assets " + assets.root());
+  EXPECT_EQ(checked.code, 1) << checked.output;
+  for (const File& f : files) {
+    size_t at = checked.output.find(f.name);
+    if (!f.fault) {
+      EXPECT_EQ(at, std::string::npos) << f.name << " is whole: " << checked.output;
+    } else {
+      EXPECT_NE(checked.output.find(std::string(f.name) + ": " + f.fault), std::string::npos) << checked.output;
+    }
+  }
+  EXPECT_NE(checked.output.find("3 broken"), std::string::npos) << checked.output;
 }
 
 }  // namespace

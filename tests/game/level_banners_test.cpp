@@ -42,7 +42,7 @@ TEST_F(LevelBannersTest, PausedDimsTheWorldUnderItsWordUntilThePlayResumes) {
   g.driver.stepSeconds(0.3f);
   ASSERT_TRUE(Variables::UI::IsGamePaused);
   EXPECT_TRUE(shown("Paused"));
-  EXPECT_EQ(text("Paused/Text"), "Paused");
+  EXPECT_EQ(text("Paused/Plate/Text"), "Paused");
   EXPECT_GT(g.world.findPath("LevelScreen/Banners/Paused")->get<eng::Image>()->color.a, 0.3f) << "the world is dimmed";
   g.driver.click("BtnPause");
   g.driver.stepFrames(3);

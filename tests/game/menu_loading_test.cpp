@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "menu_test_support.h"
+#include "platform/audio/audio.h"
 #include "platform/audio/sound_source.h"
+#include "platform/render/graphics.h"
 #include "platform/log.h"
 #include "platform/services/local_ads.h"
 #include "shared/game_data.h"
@@ -69,6 +71,29 @@ TEST(MenuLoadingTest, TheAdsServiceRunsInTheBuildsTestMode) {
   auto* ads = g.world.system<eng::LocalAdsService>();
   EXPECT_EQ(ads->videoSeconds(), SUD_ADS_TEST_MODE ? eng::LocalAdsService::kTestVideoSeconds
                                                    : eng::LocalAdsService::kVideoSeconds);
+}
+
+// While the player is in the menu the level he would start is made ready (its pictures and
+// sounds loaded in spare frames), and a level loaded straight away has its sounds with it,
+// the bubble the Hero fires included, before the first shot.
+TEST(MenuLoadingTest, TheMenuGetsTheFirstLevelReadyAndALevelBringsItsSounds) {
+  const char* levelPicture = "Sprites/Backgrounds/World1/sky";
+  {
+    GameWorld g;
+    g.load("Menu");
+    auto* graphics = g.world.system<eng::Graphics>();
+    auto* audio = g.world.system<eng::Audio>();
+    g.driver.step();
+    EXPECT_FALSE(graphics->isLoaded(levelPicture)) << "the menu's own frames come first";
+    g.driver.stepSeconds(4);
+    EXPECT_TRUE(graphics->isLoaded(levelPicture));
+    EXPECT_TRUE(audio->isLoaded("Audio/Sfx/BubblePop"));
+  }
+  GameWorld g;
+  g.load("Level1");
+  auto* audio = g.world.system<eng::Audio>();
+  for (const char* sound : {"Audio/Sfx/BubblePop", "Audio/Sfx/BubbleJump", "Audio/Sfx/BubbleFire"})
+    EXPECT_TRUE(audio->isLoaded(sound)) << sound;
 }
 
 }  // namespace

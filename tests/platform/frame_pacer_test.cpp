@@ -27,7 +27,8 @@ struct PacingCase {
   const char* name;
   bool vsync;            // the renderer asked for vsync
   bool displayWaits;     // and the present really waits for a 60 Hz refresh
-  double frameSeconds;   // what making one frame costs
+  double frameSeconds;   // what making one frame costs, on average
+  double unevenBy;       // every other frame this much dearer, the next this much cheaper
   double wantFps;
   bool wantSelfPaced;
 };
@@ -41,7 +42,7 @@ TEST_P(FramePacerTest, PresentsComeSixtyASecondWhateverAFrameCosts) {
   const double refresh = 1.0 / 60;
   std::vector<double> presents;
   for (int frame = 0; frame < 300; ++frame) {
-    clock.t += c.frameSeconds;
+    clock.t += c.frameSeconds + (frame % 2 ? c.unevenBy : -c.unevenBy);
     if (c.displayWaits) clock.t = std::ceil(clock.t / refresh - 1e-9) * refresh;
     presents.push_back(clock.t);
     pacer.presented();
@@ -53,7 +54,7 @@ TEST_P(FramePacerTest, PresentsComeSixtyASecondWhateverAFrameCosts) {
   EXPECT_EQ(pacer.selfPaced(), c.wantSelfPaced);
   double shortest = 1;
   for (size_t i = from + 1; i < presents.size(); ++i) shortest = std::min(shortest, presents[i] - presents[i - 1]);
-  EXPECT_GT(shortest, std::min(c.frameSeconds, refresh) * 0.99) << "no burst of frames to catch up";
+  EXPECT_GT(shortest, std::min(c.frameSeconds - c.unevenBy, refresh) * 0.99) << "no burst of frames to catch up";
   if (c.displayWaits) {
     EXPECT_EQ(clock.sleeps, 0) << "a display that waits is left to pace the game";
   }
@@ -63,13 +64,15 @@ INSTANTIATE_TEST_SUITE_P(
     Displays, FramePacerTest,
     ::testing::Values(
         // A software renderer at 1920x1080: every frame over 4 ms, vsync accepted, never waited for.
-        PacingCase{"VsyncThatDoesNotWait_5msFrames", true, false, 0.005, 60, true},
-        PacingCase{"VsyncThatDoesNotWait_12msFrames", true, false, 0.012, 60, true},
-        PacingCase{"VsyncThatDoesNotWait_1msFrames", true, false, 0.001, 60, true},
-        PacingCase{"NoVsync_5msFrames", false, false, 0.005, 60, true},
-        PacingCase{"VsyncThatWaits_5msFrames", true, true, 0.005, 60, false},
+        PacingCase{"VsyncThatDoesNotWait_5msFrames", true, false, 0.005, 0, 60, true},
+        PacingCase{"VsyncThatDoesNotWait_12msFrames", true, false, 0.012, 0, 60, true},
+        // Uneven frames, some longer than the 14 ms a 70 Hz display would take.
+        PacingCase{"VsyncThatDoesNotWait_8to16msFrames", true, false, 0.012, 0.004, 60, true},
+        PacingCase{"VsyncThatDoesNotWait_1msFrames", true, false, 0.001, 0, 60, true},
+        PacingCase{"NoVsync_5msFrames", false, false, 0.005, 0, 60, true},
+        PacingCase{"VsyncThatWaits_5msFrames", true, true, 0.005, 0.002, 60, false},
         // Slower than the display: as fast as frames can be made, never slower for pacing.
-        PacingCase{"NoVsync_25msFrames", false, false, 0.025, 40, true}),
+        PacingCase{"NoVsync_25msFrames", false, false, 0.025, 0, 40, true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // OpenGL drawn by a software rasteriser is left for SDL's own software renderer unless

@@ -258,6 +258,9 @@ TEST_F(PhysicsTest, ContactBeginAndEndReachBothObjects) {
   EXPECT_LT(f.first("begin")->contact.normal.y, -0.99f);
   EXPECT_GT(g.first("begin")->contact.normal.y, 0.99f);
   EXPECT_NEAR(f.first("begin")->contact.point.y, 0.5f, 0.05f);
+  // The other body's velocity as the contact was found: still falling, not yet stopped.
+  EXPECT_LT(g.first("begin")->contact.otherVelocity.y, -2);
+  EXPECT_EQ(f.first("begin")->contact.otherVelocity, (Vec2{0, 0}));
 
   faller.setPosition(Vec2{0, 5});
   frames(3);

@@ -469,21 +469,41 @@ bool colourNear(const SDL_Surface* s, int x, int y, Rgba want) {
   return near(p[0], want.r) && near(p[1], want.g) && near(p[2], want.b);
 }
 
+// Without a display SDL's dummy video driver still draws, in software, into memory.
+struct WindowWithoutDisplay {
+  bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+  WindowWithoutDisplay() {
+    if (noDisplay) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  }
+  ~WindowWithoutDisplay() {
+    if (noDisplay) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  }
+};
+
+// Runs a frame and counts the pixels of the window near each colour.
+std::vector<int> drawAndCount(eng::World& w, const std::string& shot, std::vector<Rgba> colours) {
+  w.system<eng::Graphics>()->requestScreenshot(shot);
+  w.frame(1.0f / 60);
+  std::vector<int> counts(colours.size(), 0);
+  SDL_Surface* loaded = IMG_Load(shot.c_str());
+  EXPECT_NE(loaded, nullptr) << IMG_GetError();
+  if (!loaded) return counts;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x)
+      for (size_t i = 0; i < colours.size(); ++i) counts[i] += colourNear(s, x, y, colours[i]);
+  SDL_FreeSurface(s);
+  return counts;
+}
+
 std::string pixelAt(const SDL_Surface* s, int x, int y) {
   const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
   return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
 }
 
 TEST_F(RenderTest, AWindowShowsTheWorldScaledWithTheScreenUiOnTop) {
-  // Without a display SDL's dummy video driver still draws, in software, into memory.
-  bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
-  if (noDisplay) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-  struct HintReset {
-    bool on;
-    ~HintReset() {
-      if (on) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    }
-  } reset{noDisplay};
+  WindowWithoutDisplay window;
   writePicture(assets, "Sprites/Test/red", 32, 32, {255, 0, 0, 255});
   writePicture(assets, "Sprites/Test/green", 16, 16, {0, 255, 0, 255});
   writePicture(assets, "Sprites/Test/yellow", 32, 32, {255, 255, 0, 255});
@@ -543,14 +563,7 @@ TEST_F(RenderTest, AWindowShowsTheWorldScaledWithTheScreenUiOnTop) {
 }
 
 TEST_F(RenderTest, AnOutlinedTextHasARimOfItsOutlineColour) {
-  bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
-  if (noDisplay) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-  struct HintReset {
-    bool on;
-    ~HintReset() {
-      if (on) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    }
-  } reset{noDisplay};
+  WindowWithoutDisplay window;
   copyFonts(assets);
   struct Text : eng::Subsystem {
     eng::Graphics* g = nullptr;
@@ -562,28 +575,34 @@ TEST_F(RenderTest, AnOutlinedTextHasARimOfItsOutlineColour) {
     }
   };
   auto w = makeWorld(assets.root(), 320, 180, false);
-  auto& g = *w->system<eng::Graphics>();
   auto& text = w->addSystem(std::make_unique<Text>());
-  text.g = &g;
+  text.g = w->system<eng::Graphics>();
   addCamera(*w, {0, 0}).backgroundColor = {0, 0, 1, 1};
   auto redPixels = [&](float outline) {
     text.outline = outline;
-    std::string shot = assets.root() + "/outline.png";
-    g.requestScreenshot(shot);
-    w->frame(1.0f / 60);
-    SDL_Surface* loaded = IMG_Load(shot.c_str());
-    EXPECT_NE(loaded, nullptr) << IMG_GetError();
-    if (!loaded) return 0;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    int red = 0;
-    for (int y = 0; y < s->h; ++y)
-      for (int x = 0; x < s->w; ++x) red += colourNear(s, x, y, {255, 0, 0, 255});
-    SDL_FreeSurface(s);
-    return red;
+    return drawAndCount(*w, assets.root() + "/outline.png", {{255, 0, 0, 255}})[0];
   };
   EXPECT_EQ(redPixels(0), 0);
   EXPECT_GT(redPixels(3), 200) << "a rim round the white digits";
+}
+
+TEST_F(RenderTest, StoryTextsAreDrawnOverEveryPictureOfTheWorld) {
+  WindowWithoutDisplay window;
+  copyFonts(assets);
+  writePicture(assets, "Sprites/Test/cloud", 64, 64, {255, 0, 0, 255});
+  auto w = makeWorld(assets.root(), 320, 180, false);
+  addCamera(*w, {0, 0}).backgroundColor = {0, 0, 1, 1};
+  // A cloud in front of everything else the scene draws, and a text in the same place.
+  addSprite(*w, "Cloud", "Sprites/Test/cloud", 1000);
+  eng::Object& o = w->createObject("Story");
+  auto& text = o.add<eng::WorldText>();
+  text.text = "MMM";
+  text.size = 1.0f;
+  text.color = {0, 1, 0, 1};
+  std::vector<int> counts = drawAndCount(*w, assets.root() + "/story.png", {{0, 255, 0, 255}, {255, 0, 0, 255}});
+  int green = counts[0], red = counts[1];
+  EXPECT_GT(red, 0) << "the cloud is drawn";
+  EXPECT_GT(green, 20) << "the text shows over it";
 }
 
 

@@ -64,7 +64,12 @@ void Audio::animate(World& w) {
 }
 
 bool Audio::preload(World& w, const std::string& resourcePath) {
-  if (!w.resources().exists(resourcePath, kClipExtension)) return false;
+  if (clips_.count(resourcePath)) return true;
+  if (notSounds_.count(resourcePath)) return false;
+  if (!w.resources().exists(resourcePath, kClipExtension)) {
+    notSounds_.insert(resourcePath);  // a picture: every load of its scene asks again
+    return false;
+  }
   clip(resourcePath);
   return true;
 }

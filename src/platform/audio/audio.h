@@ -22,6 +22,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -53,6 +54,7 @@ class Audio : public Subsystem {
   // The clip at a resource path ("Audio/Sfx/BubblePop"), loaded on first use and kept for
   // the run. Throws DataError naming it when the file is missing or not Ogg Vorbis.
   std::shared_ptr<const SoundClip> clip(const std::string& resourcePath);
+  bool isLoaded(std::string_view resourcePath) const { return clips_.find(resourcePath) != clips_.end(); }
 
   // The global volume, 0..1, scaling every sound (the game's music switch sets 0 or 1).
   float volume() const { return mixer_->masterVolume(); }
@@ -62,6 +64,7 @@ class Audio : public Subsystem {
   bool hasDevice() const { return deviceOpen_; }
 
   void animate(World& w) override;
+  bool preloadOnLoad(World& w, const std::string& resourcePath) override { return preload(w, resourcePath); }
   bool preload(World& w, const std::string& resourcePath) override;
 
  private:
@@ -73,6 +76,7 @@ class Audio : public Subsystem {
   bool audioStarted_ = false;  // SDL audio on without a device: quit at the end
   std::unique_ptr<Mixer> mixer_;
   std::map<std::string, std::shared_ptr<const SoundClip>, std::less<>> clips_;
+  std::set<std::string, std::less<>> notSounds_;
 };
 
 }  // namespace eng

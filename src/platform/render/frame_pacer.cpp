@@ -21,19 +21,20 @@ void SteadyClock::sleepUntil(double seconds) {
 }
 
 void FramePacer::watchVsync(double now) {
-  if (started_) closeRun_ = now - lastPresent_ < kTooCloseSeconds ? closeRun_ + 1 : 0;
-  if (closeRun_ >= kCloseRunBeforePacing) {
-    selfPaced_ = true;
-    deadline_ = now;
-    logLine("the display does not wait for vsync; pacing frames at 60 a second");
-  }
+  if (runPresents_ == 0) runStart_ = now;
+  if (++runPresents_ <= kPresentsJudged) return;
+  bool tooFast = now - runStart_ < kPresentsJudged * kTooCloseSeconds;
+  runPresents_ = 0;
+  if (!tooFast) return;
+  selfPaced_ = true;
+  deadline_ = now;
+  logLine("the display does not wait for vsync; pacing frames at 60 a second");
 }
 
 void FramePacer::presented() {
   double now = clock_.now();
   if (!selfPaced_) {
     watchVsync(now);
-    lastPresent_ = now;
     started_ = true;
     return;
   }
@@ -45,7 +46,6 @@ void FramePacer::presented() {
   } else {
     clock_.sleepUntil(deadline_);
   }
-  lastPresent_ = now;
 }
 
 }  // namespace eng

@@ -3,8 +3,9 @@
 // With vsync the present waits for the display, and the pacer leaves the loop alone. Some
 // displays (virtual ones, a software renderer's window) accept vsync and never wait: the
 // presents then come faster than 60 a second however long a frame takes to make, so the
-// pacer looks at the interval between presents, not at a frame's cost. After a run of
-// presents too close together, and from the start without vsync, it sleeps after each
+// pacer looks at the interval between presents, not at a frame's cost. When a run of
+// presents comes faster on average than a 60 Hz display allows (frames of uneven cost
+// included), and from the start without vsync, it sleeps after each
 // present to the next frame's deadline (a point in time, to the sub-millisecond, so short
 // sleeps do not add up to a slower or faster rate). A frame that overruns its deadline
 // starts the next one at once and the deadlines start again from there: no burst of
@@ -31,9 +32,10 @@ class SteadyClock : public PacingClock {
 class FramePacer {
  public:
   static constexpr double kFrameSeconds = 1.0 / 60;
-  // Presents closer together than this did not wait for a display of 60 Hz or less.
+  // Presents closer together than this on average did not wait for a display of 60 Hz
+  // or less; judged over runs of this many presents.
   static constexpr double kTooCloseSeconds = kFrameSeconds * 0.85;
-  static constexpr int kCloseRunBeforePacing = 30;
+  static constexpr int kPresentsJudged = 30;
 
   FramePacer(PacingClock& clock, bool vsync) : clock_(clock), selfPaced_(!vsync) {}
 
@@ -48,9 +50,9 @@ class FramePacer {
   PacingClock& clock_;
   bool selfPaced_;
   bool started_ = false;
-  double lastPresent_ = 0;
   double deadline_ = 0;
-  int closeRun_ = 0;
+  double runStart_ = 0;  // the first present of the run being judged
+  int runPresents_ = 0;
 };
 
 }  // namespace eng

@@ -96,6 +96,10 @@ void Graphics::openRenderer() {
     logLine("OpenGL draws in software here (" + gl + "); SDL's software renderer is faster");
     SDL_DestroyRenderer(renderer_);
   }
+  // Its frames go to the window as they are: by default SDL hands them to OpenGL, which on
+  // such a machine is the software rasteriser again (measured at 1920x1080, 60 frames a
+  // second: 0.78 of a core against 0.02 presenting straight).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
 }
 
@@ -181,6 +185,7 @@ void Graphics::loadTexture(Picture& p, const std::string& file) {
 }
 
 bool Graphics::preload(World& world, const std::string& resource) {
+  if (pictures_.count(resource)) return true;
   if (!world.resources().exists(resource, ".png")) return false;
   picture(resource);
   return true;
@@ -242,6 +247,8 @@ void Graphics::saveScreenshot() {
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0 ||
       IMG_SavePNG(s, file.c_str()) != 0)
     logError("cannot save the screenshot " + file + ": " + SDL_GetError());
+  else
+    logLine("screenshot saved: " + file);
   SDL_FreeSurface(s);
 }
 
