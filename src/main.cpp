@@ -8,6 +8,7 @@
 #include "game_registry.h"
 #include "game_setup.h"
 #include "platform/app.h"
+#include "platform/asset_check.h"
 #include "scenes/level_check.h"
 #include "shared/game_state_dump.h"
 #include "shared/save_tool.h"
@@ -17,12 +18,13 @@ int main(int argc, char** argv) {
   if (!args.empty() && args[0] == "save") {
     return runSaveTool(std::vector<std::string>(args.begin() + 1, args.end()), std::cin, std::cout, std::cerr);
   }
-  if (!args.empty() && args[0] == "check-levels") {
+  if (!args.empty() && (args[0] == "check-levels" || args[0] == "check-assets")) {
     std::vector<std::string> checkArgs(args.begin() + 1, args.end());
     if (std::find(checkArgs.begin(), checkArgs.end(), "--assets") == checkArgs.end()) {
       checkArgs.insert(checkArgs.begin(), {"--assets", eng::defaultAssetRoot(argv[0])});
     }
-    return runLevelCheck(checkArgs, std::cout, std::cerr);
+    return args[0] == "check-levels" ? runLevelCheck(checkArgs, std::cout, std::cerr)
+                                     : eng::runAssetCheck(checkArgs, std::cout, std::cerr);
   }
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
     std::cout << eng::usageText();

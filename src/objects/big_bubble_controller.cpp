@@ -9,6 +9,8 @@ constexpr const char* kRedPop = "Prefabs/Objects/RedBubblePop";
 constexpr float kEffectDepth = 0;
 }  // namespace
 
+std::vector<std::string> BigBubbleController::Spawns() { return {kPop, kRedPop}; }
+
 void BigBubbleController::onPopBubble() {
   if (eng::Object* root = object().parent()) root->destroy();
   bool red = sr && sr->pictureName() == kRedSpriteName;

@@ -7,4 +7,11 @@
 class BigBubbleController : public IBubbleController {
  public:
   void onPopBubble() override;
+  // What it makes during play (checked when a scene with it loads).
+  static std::vector<std::string> Spawns();
+  template <class C>
+  static void describe(eng::ClassInfo<C>& c) {
+    IBubbleController::describe(c);
+    c.spawns(BigBubbleController::Spawns());
+  }
 };

@@ -14,6 +14,12 @@ constexpr float kPushUp = 0.004f;
 constexpr float kBatchInterval = 1;  // seconds between batches
 }  // namespace
 
+std::vector<std::string> ChestController::Spawns() {
+  std::vector<std::string> out = DropTemplates();
+  out.push_back(kOpenPicture);
+  return out;
+}
+
 std::vector<Item> ChestController::ItemTable(int32_t itemsType) {
   switch (itemsType) {
     case 1: return {{"BronzeCoin", 1, 60}, {"SilverCoin", 61, 97}, {"BronzeCoin", 98, 100}};

@@ -29,8 +29,11 @@ class ChestController : public eng::Component {
   // The built-in item rows of a table number, empty for any other number.
   static std::vector<Item> ItemTable(int32_t itemsType);
 
+  // What it makes and shows during play (checked when a scene with it loads).
+  static std::vector<std::string> Spawns();
   template <class C>
   static void describe(eng::ClassInfo<C>& c) {
+    c.spawns(ChestController::Spawns());
     c.field("NumberOfRewards", &C::NumberOfRewards, "drops per batch");
     c.field("RewardsMultiply", &C::RewardsMultiply, "extra batches, one second apart");
     c.field("ItemsType", &C::ItemsType, "built-in item table 1 to 5; 0 keeps the given rows");

@@ -41,6 +41,12 @@ void launch(eng::Object& thrown, int sortingOrder, eng::Vec2 impulse) {
 }
 }  // namespace
 
+std::vector<std::string> EnemyParentController::Spawns() {
+  std::vector<std::string> out = DropTemplates();
+  out.push_back(kChest);
+  return out;
+}
+
 void EnemyParentController::InitObjects() {
   eng::Object& self = object();
   enemy = self.find("Enemy");

@@ -35,8 +35,11 @@ class EnemyParentController : public eng::Component {
   // Removes the enemy and throws its rewards: a chest, or coins and potions in a fan.
   void DestroyEnemy();
 
+  // What it makes during play (checked when a scene with it loads).
+  static std::vector<std::string> Spawns();
   template <class C>
   static void describe(eng::ClassInfo<C>& c) {
+    c.spawns(EnemyParentController::Spawns());
     c.field("ShowObjectAfterDead", &C::ShowObjectAfterDead, "the enemy throws rewards when defeated");
     c.op("SetBubbleActive", &C::SetBubbleActive);
     c.op("SetRotatingActive", &C::SetRotatingActive);

@@ -13,6 +13,8 @@ constexpr float kFlightSpeed = 2;     // units per second on her two legs
 constexpr float kFacingRight = 180;   // degrees about the vertical axis
 }  // namespace
 
+std::vector<std::string> FairyController::Spawns() { return {kPotion}; }
+
 void FairyController::onFirstFrame() {
   rb = object().get<eng::Body>();
   am = object().get<eng::Animator>();

@@ -31,8 +31,11 @@ class FairyController : public eng::Component {
   eng::Vec3 finalPotition{-8.4f, 7.2f, 1};
   bool hasReachedFinalPotition = false;
 
+  // What it makes during play (checked when a scene with it loads).
+  static std::vector<std::string> Spawns();
   template <class C>
   static void describe(eng::ClassInfo<C>& c) {
+    c.spawns(FairyController::Spawns());
     c.field("IsMoving", &C::IsMoving, "walk at MoveSpeed");
     c.field("GivePotion", &C::GivePotion, "carry a potion to endPotition, drop it, fly to finalPotition");
     c.field("MoveSpeed", &C::MoveSpeed, "units per second while walking; the sign gives the facing");

@@ -31,6 +31,8 @@ constexpr float kCoinFanStep = 0.0008f;
 constexpr float kCoinThrowUp = 0.006f;
 constexpr int kThrownCoinOrderBase = 19;
 constexpr float kPotionFillAmount = 1;
+constexpr const char* kMessageTemplate = "Prefabs/Objects/Message";
+constexpr const char* kItemFolder = "Prefabs/Objects/";
 
 struct CoinKind {
   std::string_view tag;
@@ -85,6 +87,15 @@ eng::Vec3 PositionOf(const eng::Contact& collision) {
 
 }  // namespace
 
+std::vector<std::string> PlayerController::ContactSpawns() {
+  std::vector<std::string> out{kMessageTemplate};
+  for (const CoinKind& coin : kCoins) {
+    out.push_back(coin.wonTemplate);
+    out.push_back(kItemFolder + std::string(coin.tag));
+  }
+  return out;
+}
+
 void PlayerController::onContactBegin(const eng::Contact& collision) {
   if (!IsCollisionEnabled) return;
   ListenCoinCollision(collision);
@@ -138,7 +149,7 @@ void PlayerController::PickUpPotion(eng::Object& potion, const eng::Contact& col
   std::string name(kind.tag);
   HideAndVoid(potion);
   eng::Vec3 at = potion.position();
-  eng::Object& message = world().instantiate("Prefabs/Objects/Message", {at.x, at.y + kMessageAboveItem, kPopUpZ});
+  eng::Object& message = world().instantiate(kMessageTemplate, {at.x, at.y + kMessageAboveItem, kPopUpZ});
   startRoutine(DestroyObject(&potion, kPickUpRemoveSeconds));
   if (auto* text = message.getInChildren<MessageController>()) text->Text = kind.message;
   eng::Object* bar = world().find("AllItems");
@@ -222,7 +233,7 @@ void PlayerController::ThrowCoins(const std::vector<std::string>& Items, const e
   eng::Vec3 at = PositionOf(collision);
   int ignored = world().layers().index("Ignored");
   for (size_t i = 0; i < Items.size(); ++i) {
-    eng::Object& coin = world().instantiate("Prefabs/Objects/" + Items[i], at);
+    eng::Object& coin = world().instantiate(kItemFolder + Items[i], at);
     if (auto* sprite = coin.getInChildren<eng::Sprite>()) sprite->sortingOrder = sortingOrder;
     coin.setLayer(ignored);
     float impulseX = static_cast<float>(static_cast<int>(i) - half) * kCoinFanStep;

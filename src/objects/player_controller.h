@@ -59,8 +59,13 @@ class PlayerController : public eng::Component {
   // Throws the named coins ("BronzeCoin", ...) out of the touched object in a fan.
   void ThrowCoins(const std::vector<std::string>& Items, const eng::Contact& collision);
 
+  // What he makes during play: his shot, the pop-ups and coins of his contacts (checked
+  // when a scene with him loads).
+  static std::vector<std::string> Spawns();
+  static std::vector<std::string> ContactSpawns();
   template <class C>
   static void describe(eng::ClassInfo<C>& c) {
+    c.spawns(PlayerController::Spawns());
     c.field("IsCollisionEnabled", &C::IsCollisionEnabled, "contacts are handled at all");
     c.field("InitPosition", &C::InitPosition, "where the level places the Hero at its start");
     c.field("StartPosition", &C::StartPosition, "where his walk-in ends");

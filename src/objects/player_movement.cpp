@@ -26,6 +26,12 @@ constexpr const char* kWalkingFlag = "PlayerWalking";
 constexpr const char* kFiringTrigger = "PlayerFiring";
 }  // namespace
 
+std::vector<std::string> PlayerController::Spawns() {
+  std::vector<std::string> out = ContactSpawns();
+  out.push_back(kSmallBubbleTemplate);
+  return out;
+}
+
 bool PlayerController::PlayerMayAct() {
   using P = Variables::Player;
   using UI = Variables::UI;

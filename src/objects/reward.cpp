@@ -13,6 +13,13 @@ const char* potionOfDraw(int k) {
 }
 }  // namespace
 
+std::vector<std::string> DropTemplates() {
+  std::vector<std::string> out;
+  for (const char* item : {"BronzeCoin", "SilverCoin", "GoldCoin"}) out.push_back(std::string("Prefabs/Objects/") + item);
+  for (int k = 1; k <= 3; ++k) out.push_back(std::string("Prefabs/Objects/") + potionOfDraw(k));
+  return out;
+}
+
 int RollRewardCount(const Reward& reward, const DrawInt& draw) {
   int n = draw(kRollMin, kRollMax);
   for (const RewardCount& row : reward.NumberOfRewards)

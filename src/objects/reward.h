@@ -40,3 +40,6 @@ std::string RollRewardItem(Reward& reward, const DrawInt& draw);
 std::string RollItem(std::vector<Item>& items, const DrawInt& draw);
 // The whole roll of a defeat: the count, then each drop in turn.
 std::vector<std::string> RollRewards(Reward& reward, const DrawInt& draw);
+
+// The object template of every item a roll can give ("Prefabs/Objects/BronzeCoin", ...).
+std::vector<std::string> DropTemplates();

@@ -9,6 +9,8 @@ namespace {
 constexpr const char* kBigBubble = "Prefabs/Objects/BigBubble";
 }
 
+std::vector<std::string> SmallBubbleController::Spawns() { return {kBigBubble}; }
+
 // A fresh save holds a range of 0: the first bubble fired sets and saves the initial one.
 // Without a saved game (a scene that has none) the bubble flies the initial range.
 void SmallBubbleController::onFirstFrame() {

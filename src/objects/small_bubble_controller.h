@@ -11,8 +11,12 @@ class SmallBubbleController : public eng::Component {
   // Waits `delayTime` seconds, then puts a big bubble in this one's place.
   eng::Routine CreateBigBubble(float delayTime);
 
+  // What it makes during play (checked when a scene with it loads).
+  static std::vector<std::string> Spawns();
   template <class C>
-  static void describe(eng::ClassInfo<C>&) {}
+  static void describe(eng::ClassInfo<C>& c) {
+    c.spawns(SmallBubbleController::Spawns());
+  }
 
  protected:
   void onFirstFrame() override;

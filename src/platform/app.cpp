@@ -33,6 +33,7 @@ std::string usageText() {
          "       sudsword save dump FILE      print a save file as JSON\n"
          "       sudsword save write FILE     write a save file from JSON on standard input\n"
          "       sudsword check-levels        check every level for what it needs\n"
+         "       sudsword check-assets        decode every picture, sound and font, naming broken ones\n"
          "options:\n"
          "  --scene NAME         start in this scene\n"
          "  --headless           no window and no sound; fixed 1/60 s frames\n"

@@ -58,6 +58,9 @@ class ClassInfoBase {
   const FieldInfo* field(std::string_view n) const;
   const OpInfo* op(std::string_view n) const;
   const std::vector<FieldInfo>& fields() const { return fields_; }
+  // Resource paths the class loads during play (object templates it makes, pictures it
+  // shows, sounds it plays), which a scene holding it checks when it loads.
+  const std::vector<std::string>& spawned() const { return spawns_; }
   // Sets the fields given in `values` (an object of name: value); unknown names throw.
   void readFields(Component& c, const nlohmann::json& values, LinkContext& links) const;
 
@@ -65,6 +68,7 @@ class ClassInfoBase {
   std::string name_;
   std::vector<FieldInfo> fields_;
   std::vector<OpInfo> ops_;
+  std::vector<std::string> spawns_;
   void stamp(Component& c) const;
 };
 
@@ -77,6 +81,12 @@ class ClassInfo : public ClassInfoBase {
     std::unique_ptr<T> c = maker_ ? maker_() : std::make_unique<T>();
     stamp(*c);
     return c;
+  }
+
+  // Declares resource paths the class loads during play (see spawned()).
+  ClassInfo& spawns(const std::vector<std::string>& paths) {
+    spawns_.insert(spawns_.end(), paths.begin(), paths.end());
+    return *this;
   }
 
   // `within`: when above 0, the field's numbers lie within +-within (sizes the physics takes).

@@ -131,6 +131,7 @@ std::shared_ptr<PreparedScene> SceneLoader::prepare(const std::string& name) {
   for (auto& [k, v] : doc.root.items())
     if (k != "objects" && k != "about") doc.fail(Pointer("/" + k), "unknown key '" + k + "' in a scene");
   collectResources(doc, p->resources, 0);
+  checkSpawns(doc, 0);
   std::sort(p->resources.begin(), p->resources.end());
   p->resources.erase(std::unique(p->resources.begin(), p->resources.end()), p->resources.end());
   return p;
@@ -177,6 +178,67 @@ void SceneLoader::collectResources(const JsonDocument& doc, std::vector<std::str
   collecting_.pop_back();
   out.insert(out.end(), named.begin(), named.end());
   doc.resourcesNamed = std::move(named);
+}
+
+void SceneLoader::checkSpawns(const JsonDocument& doc, int depth) {
+  if (depth > kMaxTemplateDepth) return;
+  Resources& res = world_.resources();
+  std::function<void(const json&, const Pointer&)> walk = [&](const json& j, const Pointer& at) {
+    if (j.is_object()) {
+      if (j.contains("type") && j["type"].is_string())
+        if (const ClassInfoBase* info = world_.registry().find(j["type"].get<std::string>()))
+          for (const std::string& path : info->spawned()) checkSpawned(path, doc, at / "type", info->name(), depth);
+      if (j.contains("template") && j["template"].is_string()) {
+        std::string path = j["template"].get<std::string>();
+        bool usable = false;
+        try {
+          usable = walked_.insert(path).second && res.exists(path, ".json") && (res.json(path), true);
+        } catch (const DataError&) {
+          // A bad template is named with its line when the scene is built.
+        }
+        if (usable) checkSpawns(res.json(path), depth + 1);
+      }
+      for (auto& [k, v] : j.items()) walk(v, at / k);
+    } else if (j.is_array()) {
+      for (size_t i = 0; i < j.size(); ++i) walk(j[i], at / i);
+    }
+  };
+  walk(doc.root, Pointer(""));
+}
+
+void SceneLoader::checkSpawned(const std::string& path, const JsonDocument& doc, const Pointer& where,
+                               const std::string& type, int depth) {
+  if (world_.spawnsChecked_.count(path)) return;
+  Resources& res = world_.resources();
+  std::string what = "a " + type + " loads '" + path + "' during play";
+  if (!res.exists(path, ".json")) {
+    if (res.exists(path, ".png") || res.exists(path, ".ogg")) return;
+    doc.fail(where, what + ", and there is no such object template, picture or sound");
+  }
+  world_.spawnsChecked_.insert(path);  // first, so a template that makes itself ends here
+  try {
+    // Built as it will be when made, then dropped; its links reach the scene it will be
+    // made in, so they wait for that.
+    auto ctx = std::make_unique<LinkContext>();
+    ctx->world = &world_;
+    links_ = ctx.get();
+    contexts_.push_back(std::move(ctx));
+    Object* saved = base_;
+    std::unique_ptr<Object> o;
+    try {
+      o = buildObject(res.json(path), Pointer(""), nullptr, false, 0);
+    } catch (...) {
+      base_ = saved;
+      throw;
+    }
+    base_ = saved;
+    links_->pending.clear();
+    world_.discardUnstarted(*o);
+    checkSpawns(res.json(path), depth + 1);
+  } catch (const DataError& e) {
+    world_.spawnsChecked_.erase(path);
+    doc.fail(where, what + ", which does not load: " + e.what());
+  }
 }
 
 std::vector<std::unique_ptr<Object>> SceneLoader::buildDetached(const PreparedScene& scene) {

@@ -33,6 +33,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,11 +90,17 @@ class SceneLoader {
   void collectResources(const JsonDocument& doc, std::vector<std::string>& out, int depth);
   std::vector<const JsonDocument*> collecting_;  // templates naming each other are walked once
   [[noreturn]] void throwMissingScene(const std::string& name);
+  // Everything the components of `doc` (and of the templates it uses) load during play is
+  // there, and each such template builds.
+  void checkSpawns(const JsonDocument& doc, int depth);
+  void checkSpawned(const std::string& path, const JsonDocument& doc, const Pointer& where, const std::string& type,
+                    int depth);
 
   World& world_;
   std::vector<std::unique_ptr<LinkContext>> contexts_;
   LinkContext* links_ = nullptr;
   Object* base_ = nullptr;
+  std::set<std::string, std::less<>> walked_;  // templates whose spawns this loader has checked
   std::vector<std::string> chain_;  // the templates being built, outermost first
 };
 

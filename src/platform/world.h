@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -211,6 +212,9 @@ class World {
   void discardUnstartedComponent(Component& c);
 
  private:
+  friend class SceneLoader;
+  // What scenes' components load during play, checked once per World (SceneLoader).
+  std::set<std::string, std::less<>> spawnsChecked_;
   struct DelayedCall {
     Ref<Component> target;
     std::string op;

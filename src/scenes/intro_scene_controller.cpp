@@ -47,6 +47,10 @@ constexpr const char* kPlayerTemplate = "Prefabs/Characters/Player";
 constexpr const char* kFlamingTrigger = "DragonFlaming";
 }  // namespace
 
+std::vector<std::string> IntroSceneController::Spawns() {
+  return {kHelpBubbleTemplate, kKnightTemplate, kFlameTemplate, kPlayerTemplate};
+}
+
 void IntroSceneController::MoveTowards(eng::Object& o, eng::Vec2 to, float maxDistance) {
   eng::Vec3 p = o.position();
   eng::Vec2 d = to - p.xy();

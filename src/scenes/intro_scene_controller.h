@@ -91,8 +91,11 @@ class IntroSceneController : public eng::Component {
   // The last fade's callback.
   void GoToLevel1();
 
+  // What it makes during play (checked when a scene with it loads).
+  static std::vector<std::string> Spawns();
   template <class C>
   static void describe(eng::ClassInfo<C>& c) {
+    c.spawns(IntroSceneController::Spawns());
     c.field("tmText1", &C::tmText1, "story text of screen 1");
     c.field("tmText2", &C::tmText2, "story text of screen 3");
     c.field("tmText3", &C::tmText3, "story text of screen 5");

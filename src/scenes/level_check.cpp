@@ -14,6 +14,7 @@
 #include "objects/enemy_kinds.h"
 #include "objects/i_bubble_controller.h"
 #include "objects/fairy_controller.h"
+#include "objects/water_block_controller.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/physics/collider.h"
@@ -40,7 +41,7 @@ constexpr float kFloorDepth = 1.0f;
 // the screen's right edge, which is at most the wall's right edge.
 constexpr float kWalkOutGround = 1.5f;
 constexpr float kSampleStep = 0.25f;
-// How far below a bridge's planks its water may lie.
+// How far below a bridge's planks or a raft its water may lie.
 constexpr float kBridgeDrop = 1.0f;
 constexpr float kEpsilon = 1e-3f;
 
@@ -145,6 +146,7 @@ class LevelChecks {
     chests();
     fairies();
     bridges();
+    rafts();
     return std::move(faults_);
   }
 
@@ -392,6 +394,28 @@ class LevelChecks {
         if (!bank || std::fabs(*bank - d.top()) > kEpsilon)
           fault(about(*bridge, "bridge") + " has no bank at its " + side + " end at the height of its deck (y " +
                 Number(d.top()) + ")");
+      }
+    }
+  }
+
+  // A raft drifts left from StartPositionX to EndPositionX over water all the way.
+  void rafts() {
+    for (eng::Object* raft : built_.withComponent("WaterBlockController")) {
+      auto& r = *raft->get<WaterBlockController>();
+      if (r.StartPositionX <= r.EndPositionX) {
+        fault(about(*raft, "raft") + " starts over at x " + Number(r.StartPositionX) +
+              ", which is not right of where it ends (x " + Number(r.EndPositionX) + "): it would jump back every step");
+        continue;
+      }
+      auto* box = raft->get<eng::BoxCollider>();
+      float bottom = box ? WorldBox(*box).bottom() : raft->position().y;
+      for (float x = r.EndPositionX; x <= r.StartPositionX + kEpsilon; x += kSampleStep) {
+        std::optional<float> water = topBelow(water_, x, bottom + kMaxSinkIntoGround);
+        std::optional<float> ground = topBelow(platforms_, x, bottom + kMaxSinkIntoGround);
+        if (!water || *water < bottom - kBridgeDrop || (ground && *ground > *water)) {
+          fault(about(*raft, "raft") + " drifts over no water at x " + Number(x));
+          break;
+        }
       }
     }
   }

@@ -11,7 +11,7 @@
 // inside it; ground to walk out on beyond the right wall; props that work: a sign with
 // its text, a chest with its own item table (1 to 5) and drops to throw, a fairy whose
 // drop point and last point lie inside the map, a bridge over water with a bank at each
-// end. Enemies that scripts or
+// end, a raft drifting left over water all the way. Enemies that scripts or
 // summoners add at run time raise the level's count themselves, so the scene holds
 // exactly the table's number.
 //

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -165,6 +166,52 @@ TEST_F(Cli, AGameQuitWhileAPotionSavesEverySecondLeavesItsLastSaveWhole) {
   ASSERT_NE(share, nullptr);
   EXPECT_LT(*share, 1.0F - 5.0F / 60) << "the last seconds' saves reached the disk before the game ended";
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data.path), {}), 2) << "data.dat and analytics, no temporary file";
+}
+
+TEST_F(Cli, CheckAssetsDecodesEveryPictureSoundAndFontAndNamesTheBrokenOnes) {
+  RunResult build = run("check-assets --assets " + std::string(SUD_TEST_ASSETS));
+  EXPECT_EQ(build.code, 0) << build.output;
+  EXPECT_NE(build.output.find("every one decodes"), std::string::npos) << build.output;
+
+  // Whole files beside cut and garbled ones: a picture's header passes the headless size
+  // read, its pixels do not.
+  namespace fs = std::filesystem;
+  testing_support::TempAssets assets;
+  const fs::path from = SUD_TEST_ASSETS;
+  auto bytesOf = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const fs::path picture = from / "Sprites/UI/pause.png", font = from / "Fonts/DejaVuSans.ttf";
+  fs::path sound;
+  for (const auto& e : fs::recursive_directory_iterator(from))
+    if (e.path().extension() == ".ogg") sound = e.path();
+  ASSERT_FALSE(sound.empty());
+  struct File {
+    const char* name;
+    std::string bytes;
+    const char* fault;  // nullptr: sound
+  };
+  const File files[] = {
+      {"Sprites/good.png", bytesOf(picture), nullptr},
+      {"Sprites/cut.png", bytesOf(picture).substr(0, 60), "the picture does not decode"},
+      {"Audio/good.ogg", bytesOf(sound), nullptr},
+      {"Audio/garbled.ogg", "OggS" + std::string(4000, 'x'), "the sound does not decode"},
+      {"Fonts/good.ttf", bytesOf(font), nullptr},
+      {"Fonts/garbled.ttf", std::string(4000, '\1'), "the font does not open"},
+  };
+  for (const File& f : files) assets.write(f.name, f.bytes);
+  RunResult checked = run("check-assets --assets " + assets.root());
+  EXPECT_EQ(checked.code, 1) << checked.output;
+  for (const File& f : files) {
+    size_t at = checked.output.find(f.name);
+    if (!f.fault) {
+      EXPECT_EQ(at, std::string::npos) << f.name << " is whole: " << checked.output;
+    } else {
+      EXPECT_NE(checked.output.find(std::string(f.name) + ": " + f.fault), std::string::npos) << checked.output;
+    }
+  }
+  EXPECT_NE(checked.output.find("3 broken"), std::string::npos) << checked.output;
 }
 
 }  // namespace

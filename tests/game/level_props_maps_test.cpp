@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "game/level_test_support.h"
 #include "objects/chest_controller.h"
 #include "objects/fairy_controller.h"
 #include "objects/parallax_controller.h"
+#include "objects/water_block_controller.h"
 #include "platform/input.h"
 #include "platform/physics/body.h"
 #include "platform/render/camera.h"
@@ -16,6 +18,7 @@
 #include "platform/render/world_text.h"
 #include "platform/tilemap/tile_layer.h"
 #include "shared/variables.h"
+#include "support/temp_assets.h"
 
 namespace {
 
@@ -121,6 +124,42 @@ TEST_F(LevelProps, TheWaterSurfaceRolls) {
   }
   EXPECT_EQ(frames.size(), 4u) << "four frames in a second";
   EXPECT_NE(named("WaterDeep").get<eng::TileLayer>(), nullptr);
+}
+
+// A map with a prop of every kind (the checker's fixture "with_props") played as Level1:
+// the raft drifts over its water and starts over, the crates stand stacked with their
+// strips fitted, the chest keeps the table the map gave it.
+TEST(MapProps, EveryKindOfPropPlaysFromAMap) {
+  testing_support::TempAssets assets;
+  for (const auto& entry : std::filesystem::directory_iterator(SUD_TEST_ASSETS))
+    if (entry.path().filename() != "levels")
+      testing_support::linkTree(entry.path(), assets.dir / entry.path().filename());
+  std::filesystem::create_directories(assets.dir / "levels");
+  std::filesystem::copy_file(std::string(SUD_TEST_FIXTURES) + "/levels/with_props.tmj", assets.dir / "levels/Level1.tmj");
+  LevelWorld g(1280, 720, assets.root());
+  g.world.loadScene("Level1");
+  g.driver.stepFrames(2);
+  eng::Object& raft = *g.world.find("WaterBlock1");
+  auto& drift = *raft.get<WaterBlockController>();
+  float lowest = raft.position().x, highest = lowest;
+  int restarts = 0;
+  for (int i = 0; i < 60 * 6; ++i) {
+    float before = raft.position().x;
+    g.driver.step();
+    restarts += raft.position().x > before + 0.5f;
+    lowest = std::min(lowest, raft.position().x);
+    highest = std::max(highest, raft.position().x);
+  }
+  EXPECT_GE(restarts, 1);
+  EXPECT_GT(lowest, drift.EndPositionX - 0.02f);
+  EXPECT_LE(highest, drift.StartPositionX);
+  eng::Object& low = *g.world.find("BoxPlatform1");
+  eng::Object& high = *g.world.find("BoxPlatform2");
+  EXPECT_NEAR(high.position().y - low.position().y, 1, 1e-4f);
+  EXPECT_NEAR(low.find("Platform2")->position().x, low.position().x - 0.49f, 1e-4f);
+  EXPECT_EQ(g.world.find("Chest")->get<ChestController>()->Items.size(), ChestController::ItemTable(3).size());
+  EXPECT_NE(g.world.find("Bridge"), nullptr);
+  EXPECT_NE(g.world.find("Fairy"), nullptr);
 }
 
 // The three background layers while the Hero walks right on Level 1: each is drawn

@@ -23,6 +23,7 @@
 #include "scenes/level_check.h"
 #include "scenes/level_loader.h"
 #include "shared/variables.h"
+#include "game/level_test_support.h"
 #include "support/game_world.h"
 #include "support/temp_assets.h"
 
@@ -85,11 +86,12 @@ TEST(Levels, TheCheckerNamesTheFaultOfABrokenMap) {
       {"unknown_map_property", "the level template has no object 'Heroine'"},
       {"with_props", nullptr},
       {"sign_without_text", "the sign \"Sign\" ("},
-      {"sign_without_text", "object 13 'Sign') has no text to show (the property Text/WorldText.text)"},
+      {"sign_without_text", "'Sign') has no text to show (the property Text/WorldText.text)"},
       {"fairy_leg_outside", "her point endPotition (33.5, 1.47) is outside the map (x -11 to 28, y -5.03 to 5.97)"},
       {"bridge_not_over_water", "the bridge \"Bridge\" ("},
       {"bridge_not_over_water", "is not over water at x -3.5"},
       {"chest_without_items", "has ItemsType 0: a chest placed in a level throws from its own item table, 1 to 5"},
+      {"raft_backwards", "starts over at x -20, which is not right of where it ends (x 16): it would jump back every step"},
       {"not_a_kind", "the enemy \"Enemy\" ("},
       {"not_a_kind", "is no enemy kind (the kinds: Archer1, Barbarian1"},
   };
@@ -193,6 +195,19 @@ TEST_F(LevelScenes, AMissingLevelNamesTheMapItLookedFor) {
     FAIL() << "Credit loaded";
   } catch (const eng::DataError& e) {
     EXPECT_TRUE(e.file.ends_with("/scenes/Credit.json")) << "not a level's name: " << e.file;
+  }
+}
+
+TEST(LevelSpawns, AMissingBubbleTemplateFailsTheLevelsLoadNotTheFirstShot) {
+  level_test::AssetsWithout assets("Prefabs/Objects/SmallBubble.json");
+  testing_support::GameWorld game(assets.path());
+  installLevelLoader(game.world);
+  try {
+    game.load("Level1");
+    FAIL() << "Level1 loaded without the Hero's bubble";
+  } catch (const eng::DataError& e) {
+    EXPECT_NE(e.reason.find("a PlayerController loads 'Prefabs/Objects/SmallBubble' during play"), std::string::npos)
+        << e.what();
   }
 }
 

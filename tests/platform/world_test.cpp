@@ -83,6 +83,21 @@ struct Waiter : eng::Component {
   static void describe(eng::ClassInfo<C>&) {}
 };
 
+// Makes a shot during play.
+struct Shooter : eng::Component {
+  template <class C>
+  static void describe(eng::ClassInfo<C>& c) {
+    c.spawns({"Prefabs/Objects/Shot"});
+  }
+};
+
+struct BadShooter : eng::Component {
+  template <class C>
+  static void describe(eng::ClassInfo<C>& c) {
+    c.spawns({"Prefabs/Objects/BadShot"});
+  }
+};
+
 class WorldTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -91,6 +106,7 @@ class WorldTest : public ::testing::Test {
     reg->add<Recorder>("Recorder");
     reg->add<Waiter>("Waiter");
     reg->add<Linker>("Linker");
+    reg->add<Shooter>("Shooter");
     eng::registerPhysicsComponents(*reg);
     // One class behind two names, each made knowing what its name stands for.
     for (const char* name : {"RedRecorder", "BlueRecorder"})
@@ -634,6 +650,52 @@ TEST_F(SceneTest, ALinkLeadingOutOfTheAssetsIsRefusedOneInsideIsFollowed) {
     EXPECT_EQ(e.line, 2) << e.what();
   }
   EXPECT_EQ(world->find("Stranger"), nullptr);
+}
+
+TEST_F(SceneTest, WhatAComponentMakesDuringPlayIsCheckedWhenItsSceneLoads) {
+  // The shooter sits in a template the scene uses; its shot is missing, then broken.
+  assets.write("Prefabs/Characters/Gunner.json", R"({"name": "Gunner",
+    "components": [{"type": "Recorder"},
+                   {"type": "Shooter"}]})");
+  assets.write("scenes/Range.json", R"({"objects": [{"template": "Prefabs/Characters/Gunner"}]})");
+  auto loadFails = [&](const std::string& expect) {
+    try {
+      world->loadScene("Range");
+      ADD_FAILURE() << "loaded";
+    } catch (const eng::DataError& e) {
+      EXPECT_NE(e.reason.find(expect), std::string::npos) << e.what();
+      EXPECT_TRUE(e.file.ends_with("Gunner.json")) << e.what();
+      EXPECT_EQ(e.line, 3) << e.what();
+    }
+  };
+  loadFails("a Shooter loads 'Prefabs/Objects/Shot' during play, and there is no such object template");
+  assets.write("Prefabs/Objects/Shot.json", R"({"name": "Shot", "components": [{"type": "Recorder", "label": "shot"}]})");
+  world->loadScene("Range");
+  EXPECT_NE(world->find("Gunner"), nullptr);
+  EXPECT_EQ(world->find("Shot"), nullptr) << "checked, not made";
+
+  // A spawned template that does not build is named with what is wrong inside it.
+  assets.write("Prefabs/Characters/Gunner2.json", R"({"name": "Gunner2",
+    "components": [{"type": "Recorder"},
+                   {"type": "BadShooter"}]})");
+  assets.write("Prefabs/Objects/BadShot.json", R"({"name": "BadShot", "components": [{"type": "Bullet"}]})");
+  assets.write("scenes/Range.json", R"({"objects": [{"template": "Prefabs/Characters/Gunner2"}]})");
+  world = std::make_unique<eng::World>(eng::WorldOptions{.assetRoot = assets.root()}, [] {
+    auto reg = std::make_unique<eng::Registry>();
+    reg->add<Recorder>("Recorder");
+    reg->add<BadShooter>("BadShooter");
+    return reg;
+  }());
+  try {
+    world->loadScene("Range");
+    ADD_FAILURE() << "loaded";
+  } catch (const eng::DataError& e) {
+    EXPECT_NE(e.reason.find("a BadShooter loads 'Prefabs/Objects/BadShot' during play, which does not load: "),
+              std::string::npos) << e.what();
+    EXPECT_NE(e.reason.find("BadShot.json:1: at /components/0/type: unknown component 'Bullet'"), std::string::npos)
+        << e.what();
+    EXPECT_EQ(e.line, 3) << e.what();
+  }
 }
 
 TEST(Registry, AClassNameRegisteredTwiceIsRefusedNamingIt) {

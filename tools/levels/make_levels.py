@@ -33,8 +33,11 @@ from 0 at its top left:
                                   drawn in that cell, as its map properties
   fairy=dict(at=..., drop=..., away=...)  a fairy carrying a potion from `at` to `drop`
                                   (she lets it fall there) and off to `away`, all inside the map
-A sign without text, a bridge not over water from bank to bank and a fairy's leg outside
-the map stop the script with the level and what is wrong.
+  rafts=[(row, first, last)]      a raft drifting left over the water of that row, columns
+                                  first to last (at least three), starting over at the right
+  crates=[(column, row)]          a crate (a box platform) filling that cell
+A sign without text, a bridge not over water from bank to bank, a raft not on water and a
+fairy's leg outside the map stop the script with the level and what is wrong.
 
 The Hero walks in on row 8 (the top of the ground is at y -2.034854, where he stands when
 placed at his start position); rows 8 to 10 are the ground he starts on. Each level's "limit" is the height at which enemy bubbles stop rising (the
@@ -82,6 +85,8 @@ PROPS = [("../Sprites/Objects/Water/surface_001.png", 32, 24), ("../Sprites/Obje
          ("../Sprites/Objects/Trap.png", 32, 16)]
 WATER_ANIMATION = "Animations/Controllers/Water"  # the surface rolls
 PROP_FEET = 0.27  # a chest's and a sign's feet below their object's position
+RAFT_CELLS = 2  # a raft's length
+RAFT_BELOW_BANK = 0.28  # a raft's position below the top of its deck, which is level with the banks
 ENEMIES = {"z": "Zombie1", "y": "Zombie2", "x": "Zombie3", "b": "Barbarian1", "c": "Barbarian2", "n": "Barbarian3",
            "v": "Viking1", "f": "Wolf1", "w": "Wolf2", "o": "Orc1", "p": "Orc2", "d": "Dracula1", "m": "Wizard2",
            "q": "Ogre1", "a": "Archer1", "g": "Goblin1", "r": "Dragon1", "e": "Dragon2", "s": "Skeleton1",
@@ -244,7 +249,8 @@ LEVELS = {
 
 
 class Level:
-    def __init__(self, number, drawing, limit, sign=None, chests=(), bridges=(), fairy=None, fields=None):
+    def __init__(self, number, drawing, limit, sign=None, chests=(), bridges=(), fairy=None, fields=None, rafts=(),
+                 crates=()):
         rows = [r for r in drawing.strip("\n").split("\n")]
         if len(rows) != ROWS:
             raise SystemExit("Level%d: %d rows, a drawing has %d" % (number, len(rows), ROWS))
@@ -255,6 +261,7 @@ class Level:
         self.number = number
         self.limit = limit
         self.sign, self.chests, self.bridges, self.fairy = sign, list(chests), list(bridges), fairy
+        self.rafts, self.crates = list(rafts), list(crates)
         self.fields = dict(fields or {})
         self.inner = width
         self.first_inner = OUTSIDE_LEFT + 1
@@ -317,6 +324,15 @@ class Level:
             for bank in (first - 1, last + 1):
                 if self.cell(bank, row) != "#":
                     stop("the bridge on row %d, columns %d to %d, has no bank at column %d" % (row, first, last, bank))
+        for row, first, last in self.rafts:
+            if last - first + 1 < RAFT_CELLS + 1:
+                stop("the raft on row %d, columns %d to %d, has no room to drift: it is %d cells long" % (row, first, last, RAFT_CELLS))
+            for column in range(first, last + 1):
+                if self.cell(column, row) != "~":
+                    stop("the raft on row %d, columns %d to %d, is not on water at column %d" % (row, first, last, column))
+        for column, row in self.crates:
+            if self.cell(column, row) != ".":
+                stop("the crate at column %d, row %d is not in an empty cell" % (column, row))
         for (column, row) in sorted(self.fields):
             if self.cell(column, row).lower() not in ENEMIES:
                 stop("fields are given for column %d, row %d, where no enemy is drawn" % (column, row))
@@ -439,6 +455,16 @@ class MapWriter:
         for i, (row, first, last) in enumerate(lv.bridges):
             self.obj("Props", "Bridge%d" % (i + 1) if len(lv.bridges) > 1 else "Bridge", "Bridge",
                      self.inner_x(first), row * CELL, (last - first + 1) * CELL, CELL)
+        for i, (row, first, last) in enumerate(lv.rafts):
+            # Its deck level with the banks; its centre one cell in from the water's ends.
+            left = MAP_LEFT_X + lv.first_inner  # world x of the drawing's left edge
+            self.obj("Props", "WaterBlock%d" % (i + 1), "Prefabs/Objects/WaterBlock", self.inner_x(last),
+                     round((row + RAFT_BELOW_BANK) * CELL, 3), point=True, props=[
+                         {"name": "StartPositionX", "type": "float", "value": left + last},
+                         {"name": "EndPositionX", "type": "float", "value": left + first + 1}])
+        for i, (column, row) in enumerate(lv.crates):
+            self.obj("Props", "BoxPlatform%d" % (i + 1), "Prefabs/Objects/BoxPlatform", self.inner_x(column) + CELL / 2,
+                     (row + 0.5) * CELL, point=True)
         if lv.fairy:
             column, row = lv.fairy["at"]
             self.obj("Props", "Fairy", "Prefabs/Characters/Fairy", self.inner_x(column) + CELL / 2, (row + 0.5) * CELL,
@@ -556,9 +582,9 @@ def fixture_map(drawing=FIXTURE, limit=0.5, **props):
 
 # The fixture with a pool under its ground row, and props of every kind placed well.
 POOL = FIXTURE.replace("\n##############################\n##############################\n",
-                       "\n##########~~##################\n##########~~##################\n", 1)
+                       "\n##########~~##########~~~~####\n##########~~##########~~~~####\n", 1)
 PROPS_OK = dict(sign=(2, 7, "Hello"), chests=[(14, 7, 3, 2, 1)], bridges=[(8, 10, 11)],
-                fairy=dict(at=(20, 1), drop=(5, 4), away=(-3, 0)))
+                fairy=dict(at=(20, 1), drop=(5, 4), away=(-3, 0)), rafts=[(8, 22, 25)], crates=[(28, 7), (28, 6)])
 
 
 # Every kind on one long floor, some with their own fields; the checker finds nothing
@@ -618,6 +644,7 @@ def fixtures():
     out["fairy_leg_outside"] = props_fixture(fairy=dict(at=(20, 1), drop=(40, 4), away=(-3, 0)))
     out["bridge_not_over_water"] = props_fixture(bridges=[(8, 3, 5)])
     out["chest_without_items"] = props_fixture(chests=[(14, 7, 0, 2, 0)])
+    m = props_fixture(); find_object(m, "WaterBlock1")[1]["properties"][0]["value"] = -20; out["raft_backwards"] = m
     out["every_kind"] = fixture_map(EVERY_KIND, fields=EVERY_KIND_FIELDS)
     m = fixture_map(); find_object(m, kind="Prefabs/Characters/Zombie1")[1]["type"] = "Prefabs/Characters/Enemy"
     out["not_a_kind"] = m
