@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+// On Android this renames main to SDL_main, which SDL's activity calls; elsewhere it
+// changes nothing.
+#include <SDL_main.h>
+
 #include "bot/player_bot.h"
 #include "game_registry.h"
 #include "game_setup.h"
