@@ -21,9 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "game_registry.h"
-#include "game_setup.h"
-#include "platform/engine.h"
+#include "bench_game.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/physics/physics.h"
@@ -52,23 +50,7 @@ struct Copy {
 class Floor {
  public:
   Floor(eng::World& w, eng::Graphics& g) : renderer(g.renderer()), bare(w.system<eng::PhysicsWorld>()->box2d().GetGravity()) {
-    b2World& level = w.system<eng::PhysicsWorld>()->box2d();
-    for (b2Body* b = level.GetBodyList(); b; b = b->GetNext()) {
-      b2BodyDef def;
-      def.type = b->GetType();
-      def.position = b->GetPosition();
-      def.fixedRotation = b->IsFixedRotation();
-      def.gravityScale = b->GetGravityScale();
-      def.linearVelocity = b->GetLinearVelocity();
-      b2Body* copy = bare.CreateBody(&def);
-      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-        b2FixtureDef fd;
-        fd.shape = f->GetShape();
-        fd.density = f->GetDensity();
-        fd.isSensor = f->IsSensor();
-        copy->CreateFixture(&fd);
-      }
-    }
+    bench::copyBodies(w.system<eng::PhysicsWorld>()->box2d(), bare);
     eng::Camera* camera = eng::Camera::main(w);
     eng::Rect view = camera->drawnViewRect();
     th = int(view.extents.y * 2 * eng::Graphics::kPixelsPerUnit);
@@ -110,18 +92,14 @@ class Floor {
 
 void BM_Level9FrameP99(benchmark::State& state) {
   eng::setLogQuiet(true);
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
+  bench::useDummyVideoWithoutADisplay();
   setenv("SDL_RENDER_DRIVER", "software", 1);  // the software row, whatever the machine has
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // presented straight to the window
-  auto dataDir = std::filesystem::temp_directory_path() / ("sud-bench-p99-" + std::to_string(std::random_device{}()));
+  bench::DataFolder data;
   double gameP99 = 0, floorP99 = 0, sprites = 0;
   for (auto _ : state) {
-    auto registry = std::make_unique<eng::Registry>();
-    eng::registerEngineComponents(*registry);
-    registerGameComponents(*registry);
-    eng::World world(eng::WorldOptions{.assetRoot = SUD_TEST_ASSETS, .headless = false, .seed = 9}, std::move(registry));
-    eng::installEngine(world, {.dataDir = dataDir.string(), .adPlacements = {"rewardedVideo"}});
-    prepareGameWorld(world);
+    auto made = bench::makeGame(data, {.headless = false, .seed = 9});
+    eng::World& world = *made;
     SDL_RenderSetVSync(world.system<eng::Graphics>()->renderer(), 0);  // the cost of a frame, not the display's wait
     world.loadScene("Level9");
     for (int i = 0; i < 120; ++i) world.frame(kFrame);  // the Hero walks in
@@ -144,8 +122,6 @@ void BM_Level9FrameP99(benchmark::State& state) {
     floorP99 += p99(floor);
     sprites = double(bare.sprites());
   }
-  std::error_code ec;
-  std::filesystem::remove_all(dataDir, ec);
   double n = double(state.iterations());
   state.counters["game_p99_ms"] = gameP99 / n;
   state.counters["floor_p99_ms"] = floorP99 / n;

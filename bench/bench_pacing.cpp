@@ -17,9 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "game_registry.h"
-#include "game_setup.h"
-#include "platform/engine.h"
+#include "bench_game.h"
 #include "platform/log.h"
 #include "platform/render/desktop_loop.h"
 #include "platform/render/graphics.h"
@@ -81,15 +79,9 @@ Run bareWindow() {
   return run;
 }
 
-Run idleMenu(const std::filesystem::path& dataDir) {
-  auto registry = std::make_unique<eng::Registry>();
-  eng::registerEngineComponents(*registry);
-  registerGameComponents(*registry);
-  eng::World world(eng::WorldOptions{.assetRoot = SUD_TEST_ASSETS, .headless = false, .screenWidth = kWidth,
-                                     .screenHeight = kHeight, .seed = 1},
-                   std::move(registry));
-  eng::installEngine(world, {.dataDir = dataDir.string(), .adPlacements = {"rewardedVideo"}});
-  prepareGameWorld(world);
+Run idleMenu(const bench::DataFolder& data) {
+  auto game = bench::makeGame(data, {.headless = false, .screenWidth = kWidth, .screenHeight = kHeight, .seed = 1});
+  eng::World& world = *game;
   world.loadScene("Menu");
   eng::DesktopLoop loop(world, *world.system<eng::Graphics>());
   // Settled: its pictures drawn once, the pacing decided, the first level made ready in
@@ -99,15 +91,13 @@ Run idleMenu(const std::filesystem::path& dataDir) {
 
 void BM_IdleMenuPacing(benchmark::State& state) {
   eng::setLogQuiet(true);
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
-  auto dataDir = std::filesystem::temp_directory_path() / ("sud-bench-pace-" + std::to_string(std::random_device{}()));
+  bench::useDummyVideoWithoutADisplay();
+  bench::DataFolder data;
   Run floor, game;
   for (auto _ : state) {
     floor = bareWindow();
-    game = idleMenu(dataDir);
+    game = idleMenu(data);
   }
-  std::error_code ec;
-  std::filesystem::remove_all(dataDir, ec);
   state.counters["floor_fps"] = floor.fps;
   state.counters["game_fps"] = game.fps;
   state.counters["floor_cpu"] = floor.cpuPerSecond;

@@ -14,9 +14,7 @@
 #include <random>
 #include <string>
 
-#include "game_registry.h"
-#include "game_setup.h"
-#include "platform/engine.h"
+#include "bench_game.h"
 #include "platform/log.h"
 #include "platform/render/desktop_loop.h"
 #include "platform/render/graphics.h"
@@ -27,10 +25,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double since(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
-
-void useDummyVideoWithoutADisplay() {
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
-}
 
 double bareFirstPresentMs() {
   auto start = Clock::now();
@@ -49,14 +43,10 @@ double bareFirstPresentMs() {
 }
 
 // From nothing to the menu's first frame presented, as `sudsword` does it.
-double gameFirstMenuFrameMs(const std::filesystem::path& dataDir) {
+double gameFirstMenuFrameMs(const bench::DataFolder& data) {
   auto start = Clock::now();
-  auto registry = std::make_unique<eng::Registry>();
-  eng::registerEngineComponents(*registry);
-  registerGameComponents(*registry);
-  eng::World world(eng::WorldOptions{.assetRoot = SUD_TEST_ASSETS, .headless = false, .seed = 1}, std::move(registry));
-  eng::installEngine(world, {.dataDir = dataDir.string(), .adPlacements = {"rewardedVideo"}});
-  prepareGameWorld(world);
+  auto game = bench::makeGame(data, {.headless = false, .seed = 1});
+  eng::World& world = *game;
   world.loadScene("Loading");
   eng::DesktopLoop loop(world, *world.system<eng::Graphics>());
   while (world.sceneName() != "Menu" && loop.runOnce()) {
@@ -67,15 +57,13 @@ double gameFirstMenuFrameMs(const std::filesystem::path& dataDir) {
 
 void BM_StartUpToTheMenu(benchmark::State& state) {
   eng::setLogQuiet(true);
-  useDummyVideoWithoutADisplay();
-  auto dataDir = std::filesystem::temp_directory_path() / ("sud-bench-start-" + std::to_string(std::random_device{}()));
+  bench::useDummyVideoWithoutADisplay();
+  bench::DataFolder data;
   double floorMs = 0, gameMs = 0;
   for (auto _ : state) {
     floorMs += bareFirstPresentMs();
-    gameMs += gameFirstMenuFrameMs(dataDir);
+    gameMs += gameFirstMenuFrameMs(data);
   }
-  std::error_code ec;
-  std::filesystem::remove_all(dataDir, ec);
   double n = double(state.iterations());
   state.counters["floor_ms"] = floorMs / n;
   state.counters["game_ms"] = gameMs / n;

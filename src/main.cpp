@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+// On Android this renames main to SDL_main, which SDL's activity calls; elsewhere it
+// changes nothing.
+#include <SDL_main.h>
+
+#include "bot/player_bot.h"
 #include "game_registry.h"
 #include "game_setup.h"
 #include "platform/app.h"
@@ -45,7 +50,14 @@ int main(int argc, char** argv) {
   hooks.registerComponents = registerGameComponents;
   hooks.adPlacements = {"rewardedVideo"};
   hooks.firstScenes = {"Loading", "Level1", "Sandbox"};
-  hooks.dumpState = dumpGameState;
-  hooks.worldReady = [](eng::World& world, const eng::RunOptions&) { prepareGameWorld(world); };
+  hooks.dumpState = [](eng::World& world) {
+    nlohmann::json state = dumpGameState(world);
+    if (auto* player = world.system<bot::PlayerBot>()) state["Autoplay"] = player->report();
+    return state;
+  };
+  hooks.worldReady = [](eng::World& world, const eng::RunOptions& o) {
+    prepareGameWorld(world);
+    if (o.autoplay) bot::installPlayerBot(world);
+  };
   return eng::runGame(*options, hooks);
 }

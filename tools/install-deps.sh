@@ -16,6 +16,7 @@ test_pkgs=(
   clang libclang-rt-14-dev
   mono-mcs mono-runtime
   xvfb xauth
+  libxml2-utils default-jdk-headless
 )
 
 pkgs=("${build_pkgs[@]}")

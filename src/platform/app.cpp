@@ -37,6 +37,7 @@ std::string usageText() {
          "options:\n"
          "  --scene NAME         start in this scene\n"
          "  --headless           no window and no sound; fixed 1/60 s frames\n"
+         "  --autoplay           the game plays the current level by itself (the player bot)\n"
          "  --seconds S          headless: run this long (default 60)\n"
          "  --until-scene NAME   end with 0 once NAME has loaded, 3 if --seconds runs out first\n"
          "  --input FILE         play a timed input script\n"
@@ -64,6 +65,10 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
     };
     if (a == "--headless") {
       o.headless = true;
+      continue;
+    }
+    if (a == "--autoplay") {
+      o.autoplay = true;
       continue;
     }
     if (a == "--screenshot") {

@@ -21,6 +21,7 @@ class World;
 
 struct RunOptions {
   bool headless = false;
+  bool autoplay = false;      // --autoplay: the game's own player bot plays
   std::string scene;          // empty: the game's first scene
   double seconds = -1;        // headless run length; < 0: until the game quits (window) or 60 s
   std::string inputFile;      // --input: timed input script

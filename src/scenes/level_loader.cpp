@@ -26,6 +26,9 @@ const char* const kCamera = "/Main Camera";
 // walks on is thinner than a plank's picture, so it stays clear of the water below.
 constexpr float kPlankHeight = 0.375f;
 constexpr float kDeckThickness = 0.1875f;
+// The planks' own shapes sit this much below the deck's top, so the Hero walks on the one
+// deck and never catches on the seams between planks.
+constexpr float kPlankDrop = 0.03f;
 constexpr int kPlankSortingOrder = 9;  // above the water (8)
 
 std::string MapResource(std::string_view sceneName) {
@@ -184,7 +187,7 @@ class Composer {
            {"components",
             {{{"type", "Sprite"}, {"picture", "Sprites/Objects/BridgeBlock"}, {"sortingOrder", kPlankSortingOrder}},
              {{"type", "Body"}, {"bodyType", "kinematic"}},
-             {{"type", "BoxCollider"}, {"size", {1, kDeckThickness}}, {"offset", {0, (kPlankHeight - kDeckThickness) / 2}}}}}});
+             {{"type", "BoxCollider"}, {"size", {1, kDeckThickness}}, {"offset", {0, (kPlankHeight - kDeckThickness) / 2 - kPlankDrop}}}}}});
     }
     for (float side : {-1.0f, 1.0f})
       children.push_back({{"name", side < 0 ? "PostLeft" : "PostRight"},

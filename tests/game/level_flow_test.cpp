@@ -171,7 +171,8 @@ TEST_P(LevelLeavingTest, TheNextLevelLoadsOnceTheHeroIsMoreThanAFewStepsPastTheS
   EXPECT_LT(hero().position().x, -8.5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(ScreenWidths, LevelLeavingTest, ::testing::Values(1280, 1680));
+INSTANTIATE_TEST_SUITE_P(ScreenWidths, LevelLeavingTest, ::testing::Values(1280, 1680),
+                         [](const ::testing::TestParamInfo<int>& p) { return "Width" + std::to_string(p.param); });
 
 class NoMenuLevelFlowTest : public LevelFlowTest {
  protected:

@@ -202,6 +202,37 @@ TEST(TitlePromptTest, ATouchOnTheScreenAsksForATouch) {
       << "the focus stays, undrawn, for when keys come back";
 }
 
+// The story scenes' buttons answer the keys too: the focus starts on skip (or back), and
+// Escape leaves for the menu.
+struct StoryCase {
+  const char* scene;
+  const char* focused;
+};
+
+void PrintTo(const StoryCase& c, std::ostream* os) { *os << c.scene; }
+
+class StoryKeysTest : public ::testing::TestWithParam<StoryCase> {};
+
+TEST_P(StoryKeysTest, TheFocusStartsOnItsWayOnAndEscapeLeavesForTheMenu) {
+  GameWorld g;
+  eng::InputFeed feed{g.world, nullptr};
+  g.load(GetParam().scene);
+  g.driver.stepSeconds(1.5f);
+  eng::Button* b = g.world.system<eng::Ui>()->focus().focused();
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->object().name(), GetParam().focused);
+  Keyboard keys;
+  keys.send(Back, true, feed);
+  g.driver.step();
+  keys.send(Back, false, feed);
+  EXPECT_TRUE(menu_test::reachScene(g, "Menu", 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, StoryKeysTest,
+                         ::testing::Values(StoryCase{"Intro", "BtnSkip"}, StoryCase{"End", "BtnSkip"},
+                                           StoryCase{"Credits", "BtnBack"}),
+                         [](const ::testing::TestParamInfo<StoryCase>& p) { return std::string(p.param.scene); });
+
 INSTANTIATE_TEST_SUITE_P(Hands, MenuKeysTest, ::testing::ValuesIn(kHands),
                          [](const ::testing::TestParamInfo<HandCase>& p) { return std::string(p.param.name); });
 

@@ -17,6 +17,7 @@
 #include "platform/object.h"
 #include "platform/resources.h"
 #include "platform/world.h"
+#include "support/case_names.h"
 #include "support/temp_assets.h"
 
 namespace {
@@ -143,7 +144,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Looping with tags wraps round 0.2 .. 0.5 s only.
         PlayCase{"Audio/Looped", true, 0, 0.6f, true, 0.3f}, PlayCase{"Audio/Looped", true, 0, 0.95f, true, 0.35f},
         // The tags do not matter to a source that does not loop.
-        PlayCase{"Audio/Looped", false, 0, 0.55f, false, 0}));
+        PlayCase{"Audio/Looped", false, 0, 0.55f, false, 0}),
+    [](const testing::TestParamInfo<PlayCase>& p) {
+      const PlayCase& c = p.param;
+      std::string clip = c.clip;
+      return clip.substr(clip.rfind('/') + 1) + (c.loop ? "Looping" : "Once") + "From" +
+             testing_support::caseName(c.startAt) + "For" + testing_support::caseName(c.after);
+    });
 
 TEST_F(AudioTest, PlayStartsOverAndSetTimeMovesAPlayingSound) {
   auto& s = source("Audio/Tone");

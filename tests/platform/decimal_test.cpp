@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/case_names.h"
+
 namespace {
 
 using eng::Decimal;
@@ -79,7 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
         ArithmeticCase{"0.123456789012345678901234567", '*', "0.1", "0.0123456789012345678901234567"},
         ArithmeticCase{"7.9228162514264337593543950335", '*', "10", "79.228162514264337593543950335"},
         ArithmeticCase{"79228162514264337593543950335", '*', "0.5", "39614081257132168796771975168"},
-        ArithmeticCase{"-79228162514264337593543950335", '*', "-1", "79228162514264337593543950335"}));
+        ArithmeticCase{"-79228162514264337593543950335", '*', "-1", "79228162514264337593543950335"}),
+    [](const testing::TestParamInfo<ArithmeticCase>& p) {
+      return testing_support::caseName(std::string(p.param.a) + "_" + p.param.op + "_" + p.param.b);
+    });
 
 TEST(Decimal, OverflowThrowsAndNeverSaturates) {
   const Decimal max = Decimal::maxValue();
@@ -139,6 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DisplayCase{"0.0000000000000000000000000001", "0"},
                     DisplayCase{"79228162514264337593543950335", "79228162514264337593543950335"},
                     DisplayCase{"-79228162514264337593543950335",
-                                "-79228162514264337593543950335"}));
+                                "-79228162514264337593543950335"}),
+    [](const testing::TestParamInfo<DisplayCase>& p) { return "Value" + testing_support::caseName(p.param.value); });
 
 }  // namespace

@@ -4,6 +4,8 @@
 // screenshot (on the display if there is one, else in SDL's dummy video driver).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -20,6 +22,7 @@
 #include "platform/render/input_feed.h"
 #include "platform/render/render.h"
 #include "platform/render/sprite.h"
+#include "platform/render/world_frame.h"
 #include "platform/render/world_text.h"
 #include "platform/world.h"
 #include "support/temp_assets.h"
@@ -601,5 +604,61 @@ TEST_F(RenderTest, StoryTextsAreDrawnOverEveryPictureOfTheWorld) {
   EXPECT_GT(red, 0) << "the cloud is drawn";
   EXPECT_GT(green, 20) << "the text shows over it";
 }
+
+
+// --- the world's frame: even pixels at any window size, smooth scrolling ----------------
+
+struct FrameCase {
+  const char* name;
+  int width, height;
+};
+
+class WorldFrameAt : public ::testing::TestWithParam<FrameCase> {};
+
+// A 10-unit-high view (320 art pixels) on windows of every shape, the camera at positions
+// off the art's pixel grid: the target is the largest whole multiple of the art that fits,
+// covers the window with its margin, shows every world point where the camera says (to a
+// window pixel), and moves it by the camera's true motion, not in art-pixel steps.
+TEST_P(WorldFrameAt, PixelsAreEvenAndTheWorldFollowsTheCameraSmoothly) {
+  const FrameCase& c = GetParam();
+  const float ppu = eng::Graphics::kPixelsPerUnit;
+  float halfW = 5.0f * float(c.width) / float(c.height);
+  float perUnit = float(c.height) / 10;  // window pixels per world unit
+  auto viewAt = [&](float x, float y) { return eng::Rect{{x, y}, {halfW, 5}}; };
+  int expectedMultiple = std::max(1, c.height / 320);
+  for (float x : {0.0f, 0.3f, 1.0f / 64, -7.77f, 123.456f}) {
+    eng::Rect view = viewAt(x, 0.11f);
+    eng::WorldFrame f = eng::planWorldFrame(view, c.width, c.height, ppu, 4096);
+    ASSERT_EQ(f.multiple, expectedMultiple);
+    EXPECT_EQ(f.targetWidth % f.multiple, 0);
+    EXPECT_FLOAT_EQ(f.scale, ppu * float(f.multiple));
+    EXPECT_FLOAT_EQ(f.topLeft.x * ppu, std::round(f.topLeft.x * ppu)) << "the target's corner is on the art's grid";
+    EXPECT_LE(f.destX, 0.0f);
+    EXPECT_LE(f.destY, 0.0f);
+    EXPECT_GE(f.destX + f.destWidth, c.width) << "the margin covers the window's right edge";
+    EXPECT_GE(f.destY + f.destHeight, c.height);
+    EXPECT_GT(f.destX, -2 * perUnit / ppu - 1.5f) << "by no more than the margin";
+    float artPixelOnWindow = f.destWidth / float(f.targetWidth) * float(f.multiple);
+    EXPECT_NEAR(artPixelOnWindow, perUnit / ppu, 0.01f) << "every art pixel as wide as the next";
+    // Off the grid, a picture is drawn at the nearest target pixel: half of one.
+    float near = 0.5f * artPixelOnWindow / float(f.multiple) + 0.01f;
+    for (eng::Vec2 w : {eng::Vec2{x - 3, 2}, eng::Vec2{x + 1.4f, -4.2f}}) {
+      eng::Vec2 at = f.drawnAt(w);
+      EXPECT_NEAR(at.x, (w.x - view.left()) * perUnit, near);
+      EXPECT_NEAR(at.y, (view.top() - w.y) * perUnit, near);
+    }
+    // A quarter art pixel of camera motion moves a tile corner a quarter art pixel.
+    eng::WorldFrame moved = eng::planWorldFrame(viewAt(x + 0.25f / ppu, 0.11f), c.width, c.height, ppu, 4096);
+    eng::Vec2 tile{std::round(x) - 2, 1};
+    EXPECT_NEAR(f.drawnAt(tile).x - moved.drawnAt(tile).x, 0.25f * perUnit / ppu, 0.01f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WorldFrameAt,
+                         ::testing::Values(FrameCase{"W1280x720", 1280, 720}, FrameCase{"W1200x540", 1200, 540},
+                                           FrameCase{"W2400x1080", 2400, 1080}, FrameCase{"W800x600", 800, 600},
+                                           FrameCase{"W1080x1080", 1080, 1080}, FrameCase{"W1280x1024", 1280, 1024},
+                                           FrameCase{"W160x160", 160, 160}),
+                         [](const ::testing::TestParamInfo<FrameCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -228,7 +228,10 @@ TEST_P(AdsVideo, FinishesWhenTheCountdownRunsOutAlsoAtTimeScaleZero) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, AdsVideo,
                          testing::Values(VideoCase{true, eng::LocalAdsService::kTestVideoSeconds},
-                                         VideoCase{false, eng::LocalAdsService::kVideoSeconds}));
+                                         VideoCase{false, eng::LocalAdsService::kVideoSeconds}),
+                         [](const testing::TestParamInfo<VideoCase>& p) {
+                           return std::string(p.param.testMode ? "TestMode" : "Live");
+                         });
 
 TEST_F(AdsTest, SkipEndsTheVideoOnlyOnceItIsOffered) {
   ready();

@@ -84,6 +84,21 @@ class TilemapTest : public ::testing::Test {
     assets.write(name + ".tmj", map.dump(2));
     assets.write("levels/props.tsj", propsTileset().dump(2));
   }
+  // levels/Test is refused, as it reads or as its first tile layer becomes scene data, with
+  // `message` in the reason and the map named (and a line past the first, when `namesLine`).
+  void expectRefused(const std::string& what, const std::string& message, bool namesLine) {
+    try {
+      eng::TiledMap m = eng::readTiledMap(resources, "levels/Test");
+      eng::tileLayerObject(m, m.tileLayers.at(0), {});
+      ADD_FAILURE() << what << ": read without complaint";
+    } catch (const eng::DataError& e) {
+      EXPECT_NE(e.reason.find(message), std::string::npos) << what << ": " << e.what();
+      EXPECT_NE(e.file.find("levels/Test.tmj"), std::string::npos) << what << ": " << e.file;
+      if (namesLine) {
+        EXPECT_GT(e.line, 1) << what;
+      }
+    }
+  }
   eng::TiledMap read(const json& map) {
     writeMap(map);
     return eng::readTiledMap(resources, "levels/Test");
@@ -165,14 +180,7 @@ TEST_F(TilemapTest, RefusesWhatItDoesNotReadNamingFileLineAndFault) {
     json map = baseMap();
     c.change(map);
     writeMap(map);
-    try {
-      eng::readTiledMap(resources, "levels/Test");
-      ADD_FAILURE() << c.what << ": read without complaint";
-    } catch (const eng::DataError& e) {
-      EXPECT_NE(e.reason.find(c.message), std::string::npos) << c.what << ": " << e.what();
-      EXPECT_NE(e.file.find("levels/Test.tmj"), std::string::npos) << c.what << ": " << e.file;
-      EXPECT_GT(e.line, 1) << c.what;
-    }
+    expectRefused(c.what, c.message, true);
   }
 }
 
@@ -205,15 +213,7 @@ TEST_F(TilemapTest, NumbersAndNestingBeyondWhatIsReadAreRefusedNamingTheLine) {
     text.replace(text.find("\"@@\""), 4, c.text);
     assets.write("levels/Test.tmj", text);
     assets.write("levels/props.tsj", propsTileset().dump(2));
-    try {
-      eng::TiledMap m = eng::readTiledMap(resources, "levels/Test");
-      eng::tileLayerObject(m, m.tileLayers[0], {});
-      ADD_FAILURE() << c.what << ": read without complaint";
-    } catch (const eng::DataError& e) {
-      EXPECT_NE(e.reason.find(c.message), std::string::npos) << c.what << ": " << e.what();
-      EXPECT_NE(e.file.find("levels/Test.tmj"), std::string::npos) << c.what << ": " << e.file;
-      EXPECT_GT(e.line, 1) << c.what;
-    }
+    expectRefused(c.what, c.message, true);
   }
 }
 
@@ -258,13 +258,7 @@ TEST_F(TilemapTest, AMapBeyondTheSizeLimitIsRefusedSayingTheLimit) {
     json map = baseMap();
     c.change(map);
     writeMap(map);
-    try {
-      eng::readTiledMap(resources, "levels/Test");
-      ADD_FAILURE() << c.what << ": read without complaint";
-    } catch (const eng::DataError& e) {
-      EXPECT_NE(e.reason.find(c.message), std::string::npos) << c.what << ": " << e.what();
-      EXPECT_NE(e.file.find("levels/Test.tmj"), std::string::npos) << c.what << ": " << e.file;
-    }
+    expectRefused(c.what, c.message, false);
   }
 }
 

@@ -80,6 +80,9 @@ TILESET_IMAGE = "../Sprites/Tiles/World%d/tileset.png" % WORLD
 # The tileset's sixteen pieces by their open sides (top, bottom, left, right).
 TILE_SIDES = ["C", "T", "TL", "TR", "TLR", "L", "R", "LR", "B", "BL", "BR", "BLR", "TB", "TBL", "TBR", "TBLR"]
 PROPS_FIRST_GID = 17
+# Pixels of the water's cells above its deadly shape: the Hero dies once he is in the
+# water, not while his feet touch the bank beside it.
+WATER_INSET = 8
 WATER_SURFACE, WATER_DEEP, SPIKES = 0, 1, 2
 PROPS = [("../Sprites/Objects/Water/surface_001.png", 32, 24), ("../Sprites/Objects/Water/deep.png", 32, 32),
          ("../Sprites/Objects/Trap.png", 32, 16)]
@@ -154,8 +157,8 @@ LEVELS = {
 ########################################
 """,
         chests=[(25, 4, 2, 5, 0)]),
-    # Level 4: a pool under a platform, a bridge over it; a zombie above it, enemies on
-    # both shores.
+    # Level 4: a pool past the end of a platform, clear of it so that the Hero can jump
+    # across, with a bridge over it; a zombie on the platform, enemies on both shores.
     4: dict(limit=0.5, drawing="""
 ............................................
 ............................................
@@ -164,12 +167,12 @@ LEVELS = {
 .....................z......................
 ................###########.................
 .............##.............................
-...........####..y.............Z.....z......
-#####################~~~####################
-#####################~~~####################
+...........####..y..............Z....z......
+############################~~~#############
+############################~~~#############
 ############################################
 """,
-        bridges=[(8, 21, 23)]),
+        bridges=[(8, 28, 30)]),
     # Level 5: a block, two floating platforms rising to a high one over a strip of
     # spikes, six enemies.
     5: dict(limit=0.5, drawing="""
@@ -213,8 +216,9 @@ LEVELS = {
 ################~~~#########~~~###################
 ##################################################
 """),
-    # Level 8: tiers up to a high platform in the middle; a bubble magnet over the right
-    # platform gathers the bubbles where the Hero reaches them.
+    # Level 8: tiers up to a high platform in the middle; steps up from the ground to the
+    # right platform, so that the Hero who came down can climb back; a bubble magnet
+    # over the right platform gathers the bubbles where the Hero reaches them.
     8: dict(limit=0.8, drawing="""
 ................................................
 ................................................
@@ -222,8 +226,8 @@ LEVELS = {
 ......................###########...............
 ................b..##................*..c.......
 ..............#######.............##########....
-............##..................................
-..........####...........^^..V..............v...
+............##...................#..............
+..........####...........^^..V..##..........v...
 ################################################
 ################################################
 ################################################
@@ -232,17 +236,20 @@ LEVELS = {
     # enemy-bubble magnet in the open beside the high platform's end gathers the bubbles
     # from the high platform, from under it and from the right platform, where one touch
     # pops them all (a magnet under the high platform would hold its bubbles on its top).
+    # The pool lies under open sky, so that the Hero can jump across it; steps beside the
+    # magnet lead from the ground up to the right platform, with room beside them for
+    # the bubbles from under it.
     9: dict(limit=1.2, drawing="""
 ......................................................
 ......................................................
 ............................c..v...b..................
 ...........................###########@...............
 ............z...y...c...##................y..w..Z.....
-..........#############.................############..
-.......##.............................................
-.....####.....z.....V.....^^....w......b....z......y..
-##############################################~~~#####
-##############################################~~~#####
+..........#############..................###########..
+.......##.............................#...............
+.....####.....z.....V.....^^..w......###b...z......y..
+#################################~~~##################
+#################################~~~##################
 ######################################################
 """),
 }
@@ -511,6 +518,8 @@ class MapWriter:
                           {"name": "sortingOrder", "type": "int", "value": order}]
             if animation:
                 properties.append({"name": "animation", "type": "string", "value": animation})
+            if phys == "Water":
+                properties.append({"name": "colliderTopInset", "type": "int", "value": WATER_INSET})
             layers.append({"id": i + 1, "name": name, "type": "tilelayer", "x": 0, "y": 0, "width": lv.width,
                            "height": ROWS, "opacity": 1, "visible": True, "properties": properties, "data": data})
         for i, name in enumerate(["Level", "DirectionChangers", "Enemies", "Props"]):

@@ -83,6 +83,28 @@ void PhysicsWorld::ignore(Collider& a, Collider& b, bool on) {
 
 bool PhysicsWorld::ignored(const Collider& a, const Collider& b) const { return events.ignored(a, b); }
 
+void PhysicsWorld::queryBox(Vec2 lo, Vec2 hi, const BoxVisitor& visit) {
+  struct Visitor : b2QueryCallback {
+    const BoxVisitor& visit;
+    Vec2 lo, hi;
+    Visitor(const BoxVisitor& v, Vec2 l, Vec2 h) : visit(v), lo(l), hi(h) {}
+    bool ReportFixture(b2Fixture* f) override {
+      // The tree's boxes are enlarged for moving bodies: test the shape's own box.
+      b2AABB a;
+      f->GetShape()->ComputeAABB(&a, f->GetBody()->GetTransform(), 0);
+      if (a.upperBound.x < lo.x || a.lowerBound.x > hi.x || a.upperBound.y < lo.y || a.lowerBound.y > hi.y)
+        return true;
+      visit(*reinterpret_cast<Collider*>(f->GetUserData().pointer), {a.lowerBound.x, a.lowerBound.y},
+            {a.upperBound.x, a.upperBound.y});
+      return true;
+    }
+  } visitor(visit, lo, hi);
+  b2AABB box;
+  box.lowerBound.Set(lo.x, lo.y);
+  box.upperBound.Set(hi.x, hi.y);
+  b2.QueryAABB(&visitor, box);
+}
+
 // --- bodies and colliders joining and leaving ----------------------------------------------
 
 BodyLink& PhysicsWorld::makeLink(Object& o, Body* owner) {

@@ -17,6 +17,7 @@
 // kinematic body does not enter a static trigger.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,12 @@ class PhysicsWorld : public Subsystem {
   // touching now separates, with end events, at the next step.
   void ignore(Collider& a, Collider& b, bool on = true);
   bool ignored(const Collider& a, const Collider& b) const;
+
+  // Calls `visit` for every simulated collider whose shape's bounding box overlaps the box
+  // from `lo` to `hi` (world units), with that bounding box, so that game code can look at
+  // what stands where.
+  using BoxVisitor = std::function<void(Collider&, Vec2 lo, Vec2 hi)>;
+  void queryBox(Vec2 lo, Vec2 hi, const BoxVisitor& visit);
 
   size_t bodyCount() const { return links.size(); }
   b2World& box2d() { return b2; }

@@ -1,11 +1,13 @@
 // Drawing: the window and its renderer, the picture cache, and the frame's pictures.
 //
 // Each frame (World hook `draw`), when a window is open:
-//   1. the world is drawn by the main camera into a small target at the art's own
-//      resolution (kPixelsPerUnit per world unit: a camera of orthographic size 5 sees 10
-//      units = 320 pixels high, its width following the window's aspect ratio), sprites in
-//      drawing order (sortingOrder, then the order in which they were first shown);
-//   2. that target is scaled to the window with nearest-neighbour filtering;
+//   1. the world is drawn by the main camera into a target at a whole multiple of the art's
+//      own resolution (kPixelsPerUnit per world unit: a camera of orthographic size 5 sees
+//      10 units = 320 art pixels high, its width following the window's aspect ratio), one
+//      art pixel of margin around the view, sprites in drawing order (sortingOrder, then
+//      the order in which they were first shown); see world_frame.h;
+//   2. that target is scaled smoothly to the window, shifted by the camera's remainder
+//      below one art pixel, so the world scrolls smoothly with pixels of even size;
 //   3. world texts are drawn on top, at window resolution.
 // Subsystems installed after Graphics (the screen UI) then draw in their own `draw` hook
 // with drawPicture / drawText in window pixels, and Graphics presents the frame in its
@@ -165,7 +167,6 @@ class Graphics : public Subsystem {
   // Sprites at `scale` pixels per world unit into a surface of `limit` pixels.
   void drawSprites(float scale, Vec2 viewTopLeft, Vec2 limit);
   void drawWorldTexts(const Camera& camera);
-  void presentWorldTarget(int targetW, int targetH);
   SDL_Texture* worldTarget(int w, int h);
   void drawFilled(SDL_Texture* tex, PixelRect dest, const PictureDraw& how);
   void saveScreenshot();

@@ -11,6 +11,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/graphics.h"
 #include "platform/render/sprite.h"
+#include "platform/render/world_frame.h"
 #include "platform/render/world_text.h"
 
 namespace eng {
@@ -75,7 +76,9 @@ SDL_Texture* Graphics::worldTarget(int w, int h) {
   targetW_ = w;
   targetH_ = h;
   if (target_) {
-    SDL_SetTextureScaleMode(target_, SDL_ScaleModeNearest);
+    // Art pixels are already whole multiples in the target; the last scale to the window
+    // is smooth, so no column of art pixels comes out wider than another.
+    SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
     // The world is cleared to an opaque colour first, so it is copied to the window as is.
     SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
   }
@@ -84,34 +87,24 @@ SDL_Texture* Graphics::worldTarget(int w, int h) {
 
 void Graphics::drawWorld(const Camera& camera) {
   Rect view = camera.drawnViewRect();
-  Vec2 topLeft{view.left(), view.top()};
   Color bg = camera.backgroundColor;
-  int tw = std::clamp(static_cast<int>(std::lround(view.extents.x * 2 * kPixelsPerUnit)), 1, kMaxTargetSide);
-  int th = std::clamp(static_cast<int>(std::lround(view.extents.y * 2 * kPixelsPerUnit)), 1, kMaxTargetSide);
-  if (SDL_Texture* t = worldTarget(tw, th)) {
+  WorldFrame frame = planWorldFrame(view, windowSize_.width, windowSize_.height, kPixelsPerUnit, kMaxTargetSide);
+  if (SDL_Texture* t = worldTarget(frame.targetWidth, frame.targetHeight)) {
     SDL_SetRenderTarget(renderer_, t);
     SDL_SetRenderDrawColor(renderer_, channel(bg.r), channel(bg.g), channel(bg.b), 255);
     SDL_RenderClear(renderer_);
-    drawSprites(float(th) / (view.extents.y * 2), topLeft, {float(tw), float(th)});
+    drawSprites(frame.scale, frame.topLeft, {float(frame.targetWidth), float(frame.targetHeight)});
     SDL_SetRenderTarget(renderer_, nullptr);
-    presentWorldTarget(tw, th);
+    SDL_FRect dest{frame.destX, frame.destY, frame.destWidth, frame.destHeight};
+    SDL_RenderCopyF(renderer_, target_, nullptr, &dest);
   } else {
     // No render targets on this renderer: draw the sprites straight at window scale.
     SDL_SetRenderDrawColor(renderer_, channel(bg.r), channel(bg.g), channel(bg.b), 255);
     SDL_RenderClear(renderer_);
-    drawSprites(float(windowSize_.height) / (view.extents.y * 2), topLeft,
+    drawSprites(float(windowSize_.height) / (view.extents.y * 2), {view.left(), view.top()},
                 {float(windowSize_.width), float(windowSize_.height)});
   }
   drawWorldTexts(camera);
-}
-
-void Graphics::presentWorldTarget(int targetW, int targetH) {
-  // The target's height fills the window; its width, rounded to whole art pixels, is
-  // centred so the camera's position stays at the window's centre.
-  float scale = float(windowSize_.height) / float(targetH);
-  float w = float(targetW) * scale;
-  SDL_FRect dest{(float(windowSize_.width) - w) / 2, 0, w, float(windowSize_.height)};
-  SDL_RenderCopyF(renderer_, target_, nullptr, &dest);
 }
 
 void Graphics::drawSprites(float scale, Vec2 viewTopLeft, Vec2 limit) {
@@ -143,7 +136,8 @@ void Graphics::drawSprites(float scale, Vec2 viewTopLeft, Vec2 limit) {
     float reach = size.x + size.y;  // covers any rotation about any pivot
     if (cx + reach < 0 || cy + reach < 0 || cx - reach > limit.x || cy - reach > limit.y) continue;
     SDL_FPoint pivot{(mirrored ? 1 - s->pivot.x : s->pivot.x) * size.x, (1 - s->pivot.y) * size.y};
-    SDL_FRect dest{cx - pivot.x, cy - pivot.y, size.x, size.y};
+    // On whole target pixels, so a picture's art pixels fall on the target's grid.
+    SDL_FRect dest{std::round(cx - pivot.x), std::round(cy - pivot.y), size.x, size.y};
     tint(p->texture, s->color);
     setBlendFor(*p, s->color.a);
     SDL_RenderCopyExF(renderer_, p->texture, nullptr, &dest, -o.worldAngle(), &pivot,

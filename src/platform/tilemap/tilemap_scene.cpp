@@ -42,9 +42,12 @@ json tileLayerComponent(const TiledMap& map, const TiledTileLayer& layer, const 
   return c;
 }
 
-json colliderComponent(const SolidBox& b) {
-  float w = float(b.width) / kPixelsPerUnit, h = float(b.height) / kPixelsPerUnit;
-  float x = float(b.left) / kPixelsPerUnit + w / 2, y = -(float(b.top) / kPixelsPerUnit + h / 2);
+// `topInset` pixels come off the box's top: water that kills only once one is in it, not
+// while one stands on the bank beside it.
+json colliderComponent(const SolidBox& b, int topInset) {
+  int top = b.top + std::clamp(topInset, 0, b.height - 1);
+  float w = float(b.width) / kPixelsPerUnit, h = float(b.top + b.height - top) / kPixelsPerUnit;
+  float x = float(b.left) / kPixelsPerUnit + w / 2, y = -(float(top) / kPixelsPerUnit + h / 2);
   return {{"type", "BoxCollider"}, {"size", {w, h}}, {"offset", {x, y}}};
 }
 }  // namespace
@@ -56,6 +59,7 @@ Vec2 MapPlacement::toWorld(Vec2 mapPixel) const {
 json tileLayerObject(const TiledMap& map, const TiledTileLayer& layer, const MapPlacement& at) {
   int sortingOrder = propertyInt(layer.properties, "sortingOrder", 0, map.file, layer.line);
   std::string physicsLayer = propertyText(layer.properties, "layer", "", map.file, layer.line);
+  int topInset = propertyInt(layer.properties, "colliderTopInset", 0, map.file, layer.line);
   size_t cells = layer.gids.size();
   std::map<PieceSheet, std::vector<int>> sheets;
   std::vector<int> solidHeight(cells, 0);
@@ -79,7 +83,7 @@ json tileLayerObject(const TiledMap& map, const TiledTileLayer& layer, const Map
     components.insert(components.begin(), json{{"type", "Body"}, {"bodyType", "static"}});
     auto solid = [&](int column, int row) { return solidHeight[size_t(row) * size_t(layer.width) + size_t(column)]; };
     for (const SolidBox& b : mergeSolidCells(layer.width, layer.height, map.tileWidth, map.tileHeight, solid))
-      components.push_back(colliderComponent(b));
+      components.push_back(colliderComponent(b, topInset));
   }
   o["components"] = std::move(components);
   return o;

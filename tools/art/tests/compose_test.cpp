@@ -2,6 +2,9 @@
 // end up (feet rows, points, sizes), not exact pixels.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "test_support.h"
 
 namespace art {
@@ -70,7 +73,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, DerivedFrames,
                                            DerivedSize{"lie", 16, 16, 15}, DerivedSize{"squash 50", 16, 16, 15},
                                            DerivedSize{"rise 30", 16, 16, 15}, DerivedSize{"scale 3", 48, 48, 47},
                                            DerivedSize{"canvas 20x24", 20, 24, 23},
-                                           DerivedSize{"pad 1,2 3,4", 20, 22, 17}, DerivedSize{"crop", 3, 6, 5}));
+                                           DerivedSize{"pad 1,2 3,4", 20, 22, 17}, DerivedSize{"crop", 3, 6, 5}),
+                         [](const ::testing::TestParamInfo<DerivedSize>& p) {
+                           // "canvas 20x24" -> "canvas_20x24": the operation as written.
+                           std::string name;
+                           for (char c : std::string(p.param.op)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
 
 TEST(Derived, LyingFigureIsWideAndLow) {
   ArtSet art = build(std::string(kFigure) + "image Sprites/X/Dead from Sprites/X/Idle | lie\n");

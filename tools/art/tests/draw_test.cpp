@@ -2,6 +2,9 @@
 // repeat side by side, and the same seed must give the same picture.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -35,7 +38,10 @@ TEST_P(Hills, RidgeJoinsItsOwnStartSoTheLayerTiles) {
   EXPECT_LE(std::abs(ridgeAt(layer, 0) - ridgeAt(layer, layer.width - 1)), steepest);
 }
 
-INSTANTIATE_TEST_SUITE_P(SmoothAndMountains, Hills, ::testing::Values(0, 5));
+INSTANTIATE_TEST_SUITE_P(SmoothAndMountains, Hills, ::testing::Values(0, 5),
+                         [](const ::testing::TestParamInfo<int>& p) {
+                           return p.param == 0 ? std::string("Smooth") : "Jagged" + std::to_string(p.param);
+                         });
 
 TEST(Random, SameSeedSameSequenceOtherSeedOther) {
   Random a(42), b(42), c(43);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "palette.h"
 
 namespace art {
@@ -21,6 +24,22 @@ TEST_P(PaletteErrors, NameTheFileAndLine) {
   }
 }
 
+// The fault as its message words it: "pal.txt:2: colour '#00000' is not ..." -> "colour_00000_is_not_...".
+std::string faultName(const ::testing::TestParamInfo<BadPalette>& info) {
+  std::string text = info.param.message;
+  text = text.substr(text.find(": ", text.find(':') + 1) + 2);
+  std::string name;
+  for (char c : text) {
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      name += c;
+    } else if (!name.empty() && name.back() != '_') {
+      name += '_';
+    }
+  }
+  while (!name.empty() && name.back() == '_') name.pop_back();
+  return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, PaletteErrors,
     ::testing::Values(
@@ -31,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadPalette{"k outline #000000\nw outline #ffffff\n", "pal.txt:2: palette name 'outline' is defined twice"},
         BadPalette{". clear #000000\n", "pal.txt:1: '.' is reserved and cannot be a palette colour"},
         BadPalette{"k outline\n", "pal.txt:1: palette line needs: <char> <name> #RRGGBB"},
-        BadPalette{"k outline #000000 extra\n", "pal.txt:1: unexpected 'extra' after the colour"}));
+        BadPalette{"k outline #000000 extra\n", "pal.txt:1: unexpected 'extra' after the colour"}),
+    faultName);
 
 TEST(Palette, ReadsColoursWithAndWithoutAlpha) {
   Palette palette = Palette::parse("k outline #102030\n~ glass #a0b0c080\n", "pal.txt");

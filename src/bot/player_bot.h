@@ -1,0 +1,109 @@
+// The player bot (`--autoplay`): it plays the current level by itself, pressing only the
+// player's keys (A and D to walk, E to fire, Space to jump) and reading the world to choose
+// them, the way a player looks at the screen. It traps the walking enemies with bubbles,
+// jumps into the trapped ones to pop them, picks up what falls out, and walks out through
+// the opened wall; it finds its way over platforms, water and spikes on a grid of the
+// level (bot/level_grid.h). It is how the game proves that every level can be finished.
+//
+// Installed as a subsystem, it decides at the end of each frame and feeds its keys to the
+// input of the next one, in a window as in a headless run.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "bot/level_grid.h"
+#include "platform/input.h"
+#include "platform/world.h"
+
+namespace eng {
+class Object;
+}
+
+namespace bot {
+
+class PlayerBot : public eng::Subsystem {
+ public:
+  void endFrame(eng::World& world) override;
+
+  // Each scene the bot played in and left: how long it took in game time, and how often
+  // the Hero died there.
+  struct Played {
+    std::string scene;
+    double seconds = 0;
+    int deaths = 0;
+  };
+  const std::vector<Played>& played() const { return played_; }
+  // {"played": [{"scene": "Level4", "seconds": 61.2, "deaths": 0}, ...], "scene": ..., ...}
+  nlohmann::json report() const;
+
+ private:
+  struct Target {
+    enum Kind { Bubble, Enemy, Drop, Exit } kind;
+    eng::Vec2 at;
+    uint64_t id = 0;
+  };
+  // A flight under way: the key of its direction held for a while after the take-off.
+  struct Flight {
+    Move move;
+    double startedAt = 0;
+    int frames = 0;
+  };
+
+  void decide(eng::World& world, eng::Object& hero);
+  void startAfresh();
+  void refreshGrid(eng::World& world);
+  bool defend(eng::World& world, eng::Object& hero);
+  std::optional<Target> chooseTarget(eng::World& world, eng::Vec2 me, Cell from);
+  std::function<bool(Cell)> goalFor(const Target& t) const;
+  bool strands(Cell from, Cell to, const std::vector<Target>& foes, uint64_t chasing) const;
+  void pursue(eng::World& world, eng::Object& hero, const Target& t, Cell from);
+  void act(eng::World& world, eng::Object& hero, const Target& t);
+  void follow(eng::World& world, eng::Object& hero, const Move& m);
+  void flyOn(eng::World& world);
+  void jumpToShoot(eng::World& world, eng::Object& hero, float dx);
+  void shootInTheAir(eng::World& world, eng::Object& hero);
+  bool backAway(eng::World& world, eng::Object& hero, float dx);
+  bool enemyNear(eng::World& world, eng::Vec2 at) const;
+  bool blocked(uint64_t id, double now) const;
+  void watchProgress(eng::World& world, const Target& t);
+  bool stuck(eng::World& world, eng::Vec2 me);
+  bool grounded() const;
+  void jumpOn(eng::World& world);
+  void stepOffOddGround(eng::World& world, eng::Vec2 me);
+  void aimAndFire(eng::World& world, eng::Object& hero, float dx);
+
+  void walk(eng::World& world, eng::Key k);
+  void stand(eng::World& world);
+  void tap(eng::World& world, eng::Key k);
+
+  LevelGrid grid_;
+  std::string scene_;
+  eng::Handle heroHandle_;
+  double nextScan_ = 0;
+  std::optional<eng::Key> held_;
+  std::optional<Flight> flight_;
+  std::map<uint64_t, double> givenUp_;  // targets left alone until that game time
+  uint64_t targetId_ = 0;
+  double targetSince_ = 0;
+  int lastFireFrame_ = -1000;
+  int frame_ = 0;
+  bool heroWasAlive_ = false;
+  int deaths_ = 0;           // in the scene being played
+  bool sawHero_ = false;
+  int groundedFrames_ = 0;
+  double waitingSince_ = -1;
+  float lastX_ = 0;
+  double lastMoved_ = 0;
+  double sceneStart_ = 0;
+  std::vector<Played> played_;
+};
+
+// Installs the bot in a running world; it plays whenever a level lets the player steer.
+PlayerBot& installPlayerBot(eng::World& world);
+
+}  // namespace bot
