@@ -16,7 +16,7 @@ void Archer1Controller::onPhysicsStep() {
 
 void Archer1Controller::ShootArrow() {
   float d = sr && sr->flipX ? -1.0f : 1.0f;
-  if (auto* arrow = enemy_throw::ThrowProjectile<ArrowController>(*this, "Prefabs/Objects/Arrow",
+  if (auto* arrow = enemy_throw::ThrowProjectile<ArrowController>(*this, kArrowTemplate,
                                                                   {kSpawn.x * d, kSpawn.y}))
     arrow->goArcher = &object();
 }

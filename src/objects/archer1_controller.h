@@ -6,6 +6,8 @@
 
 class Archer1Controller : public IEnemyController {
  public:
+  static constexpr const char* kArrowTemplate = "Prefabs/Objects/Arrow";
+
   bool EnableShooting = true;  // the countdown runs only while true
 
   void ShootArrow();  // delayed call, 0.45 s into the attack
@@ -15,6 +17,7 @@ class Archer1Controller : public IEnemyController {
     IEnemyController::describe(c);
     c.field("EnableShooting", &C::EnableShooting, "the archer counts down to its next arrow");
     c.op("ShootArrow", &C::ShootArrow);
+    c.spawns({kArrowTemplate});
   }
 
  protected:

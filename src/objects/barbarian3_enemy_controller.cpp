@@ -40,7 +40,7 @@ void Barbarian3EnemyController::Charge() {
 
 void Barbarian3EnemyController::ShootWeapon() {
   float d = enemy_throw::SideOfVelocity(rb.get());
-  if (auto* knife = enemy_throw::ThrowProjectile<KnifeController>(*this, "Prefabs/Objects/Knife", {kSpawn.x * d, kSpawn.y}))
+  if (auto* knife = enemy_throw::ThrowProjectile<KnifeController>(*this, kKnifeTemplate, {kSpawn.x * d, kSpawn.y}))
     knife->goBarbarian3 = &object();
 }
 

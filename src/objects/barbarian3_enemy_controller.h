@@ -7,6 +7,7 @@
 
 class Barbarian3EnemyController : public IEnemyController {
  public:
+  static constexpr const char* kKnifeTemplate = "Prefabs/Objects/Knife";
   bool EnableAttacking = true;  // the countdown runs only while true
 
   // Delayed calls of the charge.
@@ -16,6 +17,7 @@ class Barbarian3EnemyController : public IEnemyController {
   template <class C>
   static void describe(eng::ClassInfo<C>& c) {
     IEnemyController::describe(c);
+    c.spawns({kKnifeTemplate});
     c.field("EnableAttacking", &C::EnableAttacking, "the barbarian counts down to its next charge");
     c.op("ShootWeapon", &C::ShootWeapon);
     c.op("ResetMoveSpped", &C::ResetMoveSpped);

@@ -38,14 +38,14 @@ void DragonEnemyController::MoveTowardsStartingPoint() {
 
 void Dragon1EnemyController::Shoot() {
   float d = MoveSpeed < 0 ? -1.0f : 1.0f;
-  if (auto* flame = enemy_throw::ThrowProjectile<Flame1Controller>(*this, "Prefabs/Objects/Flame1",
+  if (auto* flame = enemy_throw::ThrowProjectile<Flame1Controller>(*this, kFlameTemplate,
                                                                    {kFlame1Spawn.x * d, kFlame1Spawn.y}))
     flame->go = &object();
 }
 
 void Dragon2EnemyController::Shoot() {
   for (float force : kVolley) {
-    eng::Object* flame = enemy_throw::Throw(*this, "Prefabs/Objects/Flame2", kFlame2Spawn);
+    eng::Object* flame = enemy_throw::Throw(*this, kFlameTemplate, kFlame2Spawn);
     if (!flame) return;
     flame->setLocalScale({1, 1, 1});
     if (auto* fire = flame->get<Flame2Controller>()) {

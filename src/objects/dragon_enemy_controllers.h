@@ -26,6 +26,7 @@ class DragonEnemyController : public IEnemyController {
     c.field("EnableMoveTowardsStartingPoint", &C::EnableMoveTowardsStartingPoint,
             "the dragon glides back to where it started");
     c.op("Shoot", &C::Shoot);
+    c.spawns({C::kFlameTemplate});  // each dragon names the flame it breathes
   }
 
  protected:
@@ -39,11 +40,13 @@ class DragonEnemyController : public IEnemyController {
 
 class Dragon1EnemyController : public DragonEnemyController {
  public:
+  static constexpr const char* kFlameTemplate = "Prefabs/Objects/Flame1";
   void Shoot() override;
 };
 
 class Dragon2EnemyController : public DragonEnemyController {
  public:
+  static constexpr const char* kFlameTemplate = "Prefabs/Objects/Flame2";
   void Shoot() override;
 };
 

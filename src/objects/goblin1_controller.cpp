@@ -22,6 +22,6 @@ void Goblin1Controller::onUpdate() {
 
 void Goblin1Controller::ShootWeapon() {
   float d = enemy_throw::SideOfVelocity(rb.get());
-  if (auto* weapon = enemy_throw::ThrowProjectile<WeaponController>(*this, "Prefabs/Objects/Weapon", {kSpawn.x * d, kSpawn.y}))
+  if (auto* weapon = enemy_throw::ThrowProjectile<WeaponController>(*this, kWeaponTemplate, {kSpawn.x * d, kSpawn.y}))
     weapon->goGoblin = &object();
 }

@@ -6,6 +6,7 @@
 
 class Goblin1Controller : public IEnemyController {
  public:
+  static constexpr const char* kWeaponTemplate = "Prefabs/Objects/Weapon";
   bool EnableAttacking = true;  // the countdown runs only while true
 
   void ShootWeapon();  // delayed call, 0.45 s into the throw
@@ -13,6 +14,7 @@ class Goblin1Controller : public IEnemyController {
   template <class C>
   static void describe(eng::ClassInfo<C>& c) {
     IEnemyController::describe(c);
+    c.spawns({kWeaponTemplate});
     c.field("EnableAttacking", &C::EnableAttacking, "the goblin counts down to its next throw");
     c.op("ShootWeapon", &C::ShootWeapon);
   }

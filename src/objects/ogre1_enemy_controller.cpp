@@ -3,7 +3,6 @@
 #include "platform/world.h"
 
 namespace {
-constexpr const char* kEarthquake = "Prefabs/Objects/Earthquake";
 constexpr float kStrikeInterval = 1.5f;
 constexpr float kStrikeDistance = 5;
 constexpr float kWindUp = 0.45f;
@@ -33,7 +32,7 @@ void Ogre1EnemyController::ShowEarthquake() {
     eng::Body* body = rb.get();
     float d = body && body->velocity().x < 0 ? -1.0f : 1.0f;
     eng::Vec3 at = object().position();
-    goEarthquake = &world().instantiate(kEarthquake, {at.x + kQuakeAt.x * d, at.y + kQuakeAt.y, 0});
+    goEarthquake = &world().instantiate(kEarthquakeTemplate, {at.x + kQuakeAt.x * d, at.y + kQuakeAt.y, 0});
   }
   invoke("DestroyEarthquake", kQuakeLife);
 }

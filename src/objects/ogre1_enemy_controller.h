@@ -8,12 +8,14 @@
 
 class Ogre1EnemyController : public IEnemyController {
  public:
+  static constexpr const char* kEarthquakeTemplate = "Prefabs/Objects/Earthquake";
   void ShowEarthquake();     // delayed call, 0.45 s into the strike
   void DestroyEarthquake();  // delayed call, 0.2 s after the earthquake
 
   template <class C>
   static void describe(eng::ClassInfo<C>& c) {
     IEnemyController::describe(c);
+    c.spawns({kEarthquakeTemplate});
     c.op("ShowEarthquake", &C::ShowEarthquake);
     c.op("DestroyEarthquake", &C::DestroyEarthquake);
   }

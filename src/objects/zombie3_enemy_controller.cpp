@@ -16,6 +16,6 @@ void Zombie3EnemyController::onPhysicsStep() {
 
 void Zombie3EnemyController::ShootRock() {
   float d = enemy_throw::SideOfVelocity(rb.get());
-  if (auto* rock = enemy_throw::ThrowProjectile<RockController>(*this, "Prefabs/Objects/Rock", {kSpawn.x * d, kSpawn.y}))
+  if (auto* rock = enemy_throw::ThrowProjectile<RockController>(*this, kRockTemplate, {kSpawn.x * d, kSpawn.y}))
     rock->goZombie3 = &object();
 }

@@ -6,6 +6,7 @@
 
 class Zombie3EnemyController : public IEnemyController {
  public:
+  static constexpr const char* kRockTemplate = "Prefabs/Objects/Rock";
   bool EnableShooting = true;  // the countdown runs only while true
 
   void ShootRock();  // delayed call, 0.35 s into the attack
@@ -13,6 +14,7 @@ class Zombie3EnemyController : public IEnemyController {
   template <class C>
   static void describe(eng::ClassInfo<C>& c) {
     IEnemyController::describe(c);
+    c.spawns({kRockTemplate});
     c.field("EnableShooting", &C::EnableShooting, "the zombie counts down to its next rock");
     c.op("ShootRock", &C::ShootRock);
   }

@@ -38,6 +38,16 @@ bool readTime(const std::string& word, double& out) {
   }
   return used == word.size() && std::isfinite(out) && out >= 0 && out < 1e7;
 }
+
+// Every key a script can press, as the error for an unknown one lists them.
+std::string keyList() {
+  std::string names;
+  for (size_t i = 0; i < static_cast<size_t>(Key::Count); ++i) {
+    if (i > 0) names += ", ";
+    names += keyName(static_cast<Key>(i));
+  }
+  return names;
+}
 }  // namespace
 
 InputScript InputScript::parse(const std::string& text, const std::string& fileName) {
@@ -62,7 +72,7 @@ InputScript InputScript::parse(const std::string& text, const std::string& fileN
     uint64_t frame = frameOfSeconds(at);
     if (verb == "press" || verb == "hold") {
       Key k;
-      if (!keyFromName(w[2], k)) fail("unknown key '" + w[2] + "' (keys: A, D, E, Space, Escape, Enter)");
+      if (!keyFromName(w[2], k)) fail("unknown key '" + w[2] + "' (keys: " + keyList() + ")");
       uint64_t frames = 1;
       if (verb == "hold") {
         double duration = 0;

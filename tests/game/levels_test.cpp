@@ -211,6 +211,41 @@ TEST(LevelSpawns, AMissingBubbleTemplateFailsTheLevelsLoadNotTheFirstShot) {
   }
 }
 
+// What each shooting or summoning kind makes during play, checked when a scene holding it
+// loads (the bestiary holds every kind), not when the first arrow or skeleton comes.
+struct KindSpawn {
+  const char* file;   // the template taken out of the assets
+  const char* maker;  // the component named in the error
+};
+void PrintTo(const KindSpawn& spawn, std::ostream* os) { *os << spawn.file; }
+
+class KindSpawns : public testing::TestWithParam<KindSpawn> {};
+
+TEST_P(KindSpawns, AMissingTemplateFailsTheBestiarysLoadNotThePlay) {
+  level_test::AssetsWithout assets(GetParam().file);
+  testing_support::GameWorld game(assets.path());
+  installLevelLoader(game.world);
+  std::string path = std::filesystem::path(GetParam().file).replace_extension().string();
+  try {
+    game.load("Bestiary");
+    FAIL() << "the bestiary loaded without " << GetParam().file;
+  } catch (const eng::DataError& e) {
+    EXPECT_NE(e.reason.find("a " + std::string(GetParam().maker) + " loads '" + path + "' during play"),
+              std::string::npos)
+        << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryThrowAndSummon, KindSpawns,
+                         testing::Values(KindSpawn{"Prefabs/Objects/Arrow.json", "Archer1Controller"},
+                                         KindSpawn{"Prefabs/Objects/Knife.json", "Barbarian3EnemyController"},
+                                         KindSpawn{"Prefabs/Objects/Flame1.json", "Dragon1EnemyController"},
+                                         KindSpawn{"Prefabs/Objects/Flame2.json", "Dragon2EnemyController"},
+                                         KindSpawn{"Prefabs/Objects/Weapon.json", "Goblin1Controller"},
+                                         KindSpawn{"Prefabs/Objects/Rock.json", "Zombie3EnemyController"},
+                                         KindSpawn{"Prefabs/Objects/Earthquake.json", "Ogre1EnemyController"}),
+                         [](const testing::TestParamInfo<KindSpawn>& kind) { return std::string(kind.param.maker); });
+
 TEST_F(LevelScenes, EveryLevelPlays) {
   for (int n = 1; n <= kLevels; ++n) {
     std::string level = "Level" + std::to_string(n);

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
+#include <vector>
 
 #include "platform/headless.h"
 #include "platform/input_script.h"
@@ -62,6 +65,24 @@ TEST(InputScript, MalformedLinesAreRefusedWithTheirNumber) {
     } catch (const std::runtime_error& e) {
       EXPECT_NE(std::string(e.what()).find(b.expect), std::string::npos) << e.what();
     }
+  }
+}
+
+TEST(InputScript, AnUnknownKeyIsAnsweredWithEveryKeyAScriptTakes) {
+  std::string message;
+  try {
+    InputScript::parse("1 press Return\n", "t.txt");
+  } catch (const std::runtime_error& e) {
+    message = e.what();
+  }
+  size_t from = message.find("(keys: "), to = message.rfind(')');
+  ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << message;
+  std::vector<std::string> listed;
+  std::istringstream names(message.substr(from + 7, to - from - 7));
+  for (std::string name; std::getline(names, name, ',');) listed.push_back(name.substr(name.find_first_not_of(' ')));
+  for (size_t i = 0; i < static_cast<size_t>(Key::Count); ++i) {
+    std::string name(keyName(static_cast<Key>(i)));
+    EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << "leaves out " << name << ": " << message;
   }
 }
 
