@@ -52,7 +52,10 @@ int main(int argc, char** argv) {
   hooks.firstScenes = {"Loading", "Level1", "Sandbox"};
   hooks.dumpState = [](eng::World& world) {
     nlohmann::json state = dumpGameState(world);
-    if (auto* player = world.system<bot::PlayerBot>()) state["Autoplay"] = player->report();
+    if (auto* player = world.system<bot::PlayerBot>()) {
+      player->noteScene(world);
+      state["Autoplay"] = player->report();
+    }
     return state;
   };
   hooks.worldReady = [](eng::World& world, const eng::RunOptions& o) {

@@ -71,13 +71,7 @@ PlayerBot& installPlayerBot(eng::World& world) { return world.addSystem(std::mak
 void PlayerBot::endFrame(eng::World& world) {
   ++frame_;
   eng::Object* hero = world.find("Player");
-  if (world.sceneName() != scene_) {
-    if (!scene_.empty() && sawHero_) played_.push_back({scene_, world.time.time - sceneStart_, deaths_});
-    scene_ = world.sceneName();
-    sceneStart_ = world.time.time;
-    deaths_ = 0;
-    sawHero_ = false;
-    heroWasAlive_ = false;
+  if (noteScene(world)) {
     startAfresh();
   } else if (hero && hero->handle() != heroHandle_) {
     startAfresh();  // the level loaded again after a death
@@ -95,6 +89,17 @@ void PlayerBot::endFrame(eng::World& world) {
   refreshGrid(world);
   if (grid_.empty()) return stand(world);
   decide(world, *hero);
+}
+
+bool PlayerBot::noteScene(const eng::World& world) {
+  if (world.sceneName() == scene_) return false;
+  if (!scene_.empty() && sawHero_) played_.push_back({scene_, world.time.time - sceneStart_, deaths_});
+  scene_ = world.sceneName();
+  sceneStart_ = world.time.time;
+  deaths_ = 0;
+  sawHero_ = false;
+  heroWasAlive_ = false;
+  return true;
 }
 
 void PlayerBot::startAfresh() {

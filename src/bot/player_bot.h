@@ -38,6 +38,10 @@ class PlayerBot : public eng::Subsystem {
     int deaths = 0;
   };
   const std::vector<Played>& played() const { return played_; }
+  // Books the scene just left as played once another has loaded; true when it did. The
+  // frame's end does this, and so does a dump taken on the very frame a scene loaded (a
+  // run ended by --until-scene), which no frame's end has seen yet.
+  bool noteScene(const eng::World& world);
   // {"played": [{"scene": "Level4", "seconds": 61.2, "deaths": 0}, ...], "scene": ..., ...}
   nlohmann::json report() const;
 

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "bot/player_bot.h"
 #include "shared/variables.h"
@@ -61,11 +65,18 @@ INSTANTIATE_TEST_SUITE_P(Levels, Autoplay, testing::ValuesIn(builtLevels()), [](
   return "Level" + std::to_string(run.param.level) + "_Seed" + std::to_string(run.param.seed);
 });
 
-TEST(AutoplayCommandLine, TheGamePlaysItsFirstLevelByItself) {
+TEST(AutoplayCommandLine, TheGamePlaysItsFirstLevelByItselfAndListsItInTheDump) {
   testing_support::TempFolder data;
+  std::filesystem::path dump = data.path / "state.json";
   std::string cmd = std::string(SUD_BINARY) + " --headless --autoplay --scene Level1 --until-scene Level2 --seconds 120 --seed 1 --data-dir " +
-                    data.path.string() + " > /dev/null 2>&1";
-  EXPECT_EQ(std::system(cmd.c_str()), 0);
+                    data.path.string() + " --dump-state " + dump.string() + " > /dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  // The run ends on the frame Level2 loads: the level just finished is in the list all the same.
+  std::ifstream in(dump);
+  nlohmann::json played = nlohmann::json::parse(in).at("Autoplay").at("played");
+  ASSERT_EQ(played.size(), 1u) << played.dump();
+  EXPECT_EQ(played[0]["scene"], "Level1");
+  EXPECT_GT(played[0]["seconds"].get<double>(), 1.0);
 }
 
 }  // namespace
