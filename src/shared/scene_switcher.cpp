@@ -51,7 +51,16 @@ void SceneSwitcher::GoToLevel1() {
 
 void SceneSwitcher::GoToLevels() { load(SCENE_LEVELS); }
 void SceneSwitcher::GoToCredits() { load(SCENE_CREDITS); }
-void SceneSwitcher::GoToCurrentLevel() { load(LevelSceneName(Variables::Levels::CurrentLevel)); }
+void SceneSwitcher::GoToCurrentLevel() {
+  // A room that is none of the levels (the Bestiary) keeps level number 0: dying there starts
+  // that room again rather than asking for a "Level0" that no build has.
+  const std::string playing = world_->sceneName();
+  if (Variables::Levels::CurrentLevel < 1 && !playing.empty()) {
+    load(playing);
+    return;
+  }
+  load(LevelSceneName(Variables::Levels::CurrentLevel));
+}
 
 void SceneSwitcher::GoToLevel(int level) {
   Variables::Levels::CurrentLevel = level;

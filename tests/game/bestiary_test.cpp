@@ -60,4 +60,16 @@ TEST(Bestiary, TheHeroIsSteeredAtOnceAndTheRoomCountsUnderNoLevel) {
   EXPECT_EQ(g.world.find("ArrowRight"), nullptr) << "no way out of the room is shown";
 }
 
+TEST(Bestiary, AHeroWhoDiesInTheRoomStartsItAgain) {
+  testing_support::GameWorld g;
+  g.load("Bestiary");
+  g.driver.stepFrames(2);
+  eng::Ref<eng::Object> hero = g.world.find("Player");
+  g.driver.hold(eng::Key::D, 6);
+  ASSERT_TRUE(g.driver.runUntil([&] { return hero && !hero->activeSelf(); }, 6)) << "walked into the first zombie";
+  ASSERT_TRUE(g.driver.runUntil([&] { return !hero; }, 8)) << "the room loads again after the death";
+  EXPECT_EQ(g.world.sceneName(), "Bestiary") << "not a level numbered 0, not the menu";
+  EXPECT_NE(g.world.find("Player"), nullptr);
+}
+
 }  // namespace
