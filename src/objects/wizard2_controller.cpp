@@ -7,7 +7,6 @@
 #include "shared/variables.h"
 
 namespace {
-constexpr const char* kSkeleton = "Prefabs/Characters/Skeleton1";
 constexpr float kSummonInterval = 2.5f;
 constexpr float kWindUp = 0.45f;
 constexpr eng::Vec2 kSummonAt{1.5f, -0.33f};  // x towards the side the sprite faces
@@ -27,7 +26,7 @@ void Wizard2Controller::ShowSkeleton() {
   if (!object().activeInHierarchy()) return;
   float d = sr && sr->flipX ? -kSummonAt.x : kSummonAt.x;
   eng::Vec3 at = object().position();
-  eng::Object& skeleton = world().instantiate(kSkeleton, {at.x + d, at.y + kSummonAt.y, at.z});
+  eng::Object& skeleton = world().instantiate(kSkeletonTemplate, {at.x + d, at.y + kSummonAt.y, at.z});
   if (eng::Object* controller = skeleton.find("Controller"))
     if (auto* rising = controller->get<Skeleton1Controller>()) rising->ShowWhenPlayerisClose = false;
   if (auto* parent = skeleton.get<EnemyParentController>()) {

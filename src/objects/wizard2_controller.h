@@ -13,9 +13,11 @@ class Wizard2Controller : public IEnemyController {
   static void describe(eng::ClassInfo<C>& c) {
     IEnemyController::describe(c);
     c.op("ShowSkeleton", &C::ShowSkeleton);
+    c.spawns({kSkeletonTemplate});  // a level with a wizard fails at its load without it
   }
 
   int skeletonsSummoned() const { return SkeletonNumber; }
+  static constexpr const char* kSkeletonTemplate = "Prefabs/Characters/Skeleton1";
 
  protected:
   void onPhysicsStep() override;

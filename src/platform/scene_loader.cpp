@@ -226,7 +226,7 @@ void SceneLoader::checkSpawned(const std::string& path, const JsonDocument& doc,
     Object* saved = base_;
     std::unique_ptr<Object> o;
     try {
-      o = buildObject(res.json(path), Pointer(""), nullptr, false, 0);
+      o = buildTemplate(path, nullptr, Pointer(""), 0);  // a template based on another too
     } catch (...) {
       base_ = saved;
       throw;

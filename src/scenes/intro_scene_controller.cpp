@@ -48,7 +48,7 @@ constexpr const char* kFlamingTrigger = "DragonFlaming";
 }  // namespace
 
 std::vector<std::string> IntroSceneController::Spawns() {
-  return {kHelpBubbleTemplate, kKnightTemplate, kFlameTemplate, kPlayerTemplate};
+  return {kHelpBubbleTemplate, kKnightTemplate, kFlameTemplate, kPlayerTemplate, kKingBubbleTemplate};
 }
 
 void IntroSceneController::MoveTowards(eng::Object& o, eng::Vec2 to, float maxDistance) {

@@ -93,6 +93,7 @@ class IntroSceneController : public eng::Component {
 
   // What it makes during play (checked when a scene with it loads).
   static std::vector<std::string> Spawns();
+  static constexpr const char* kKingBubbleTemplate = "Prefabs/Objects/KingBubble";
   template <class C>
   static void describe(eng::ClassInfo<C>& c) {
     c.spawns(IntroSceneController::Spawns());

@@ -48,7 +48,6 @@ constexpr float kCameraSpeedToScreen3 = 4;
 constexpr float kHelpBubbleDelay = 1;
 constexpr float kKingBubbleSeconds = 5;
 constexpr eng::Vec3 kKingBubblePosition{50.5f, 0.7f, 0};
-constexpr const char* kKingBubbleTemplate = "Prefabs/Objects/KingBubble";
 
 float cameraX(const eng::Camera* camera) { return camera ? camera->object().position().x : 0; }
 }  // namespace

@@ -246,6 +246,23 @@ INSTANTIATE_TEST_SUITE_P(EveryThrowAndSummon, KindSpawns,
                                          KindSpawn{"Prefabs/Objects/Earthquake.json", "Ogre1EnemyController"}),
                          [](const testing::TestParamInfo<KindSpawn>& kind) { return std::string(kind.param.maker); });
 
+// The intro makes its actors as the story goes; the scene's load checks them all, the
+// king's bubble near the end of the story as well as the first of them.
+TEST(IntroSpawns, AMissingActorFailsTheIntrosLoadNotTheStory) {
+  for (const char* file : {"Prefabs/Objects/HelpBubble.json", "Prefabs/Objects/KingBubble.json"}) {
+    level_test::AssetsWithout assets(file);
+    testing_support::GameWorld game(assets.path());
+    std::string path = std::filesystem::path(file).replace_extension().string();
+    try {
+      game.load("Intro");
+      ADD_FAILURE() << "the intro loaded without " << file;
+    } catch (const eng::DataError& e) {
+      EXPECT_NE(e.reason.find("a IntroSceneController loads '" + path + "' during play"), std::string::npos)
+          << e.what();
+    }
+  }
+}
+
 TEST_F(LevelScenes, EveryLevelPlays) {
   for (int n = 1; n <= kLevels; ++n) {
     std::string level = "Level" + std::to_string(n);
