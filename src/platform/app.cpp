@@ -1,6 +1,8 @@
 #include "platform/app.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -143,6 +145,26 @@ std::string chooseScene(World& world, const RunOptions& o, const GameHooks& hook
   throw std::runtime_error("none of the first scenes exists in " + world.options().assetRoot);
 }
 
+// Why the state dump has no place at `file`, or "" when it may be written there.
+std::string dumpStateProblem(const std::string& file) {
+  std::error_code error;
+  const std::filesystem::path path(file);
+  if (std::filesystem::is_directory(path, error)) return "it is a folder";
+  const std::filesystem::path folder = path.parent_path();
+  if (!folder.empty() && !std::filesystem::is_directory(folder, error))
+    return "there is no folder " + folder.string();
+  return "";
+}
+
+// Checked before the run as well as after it, so that a long run does not end in a dump
+// that had nowhere to go.
+void refuseDumpStateTarget(const RunOptions& o, const std::string& reason) {
+  if (o.dumpStateFile.empty()) return;
+  std::string why = dumpStateProblem(o.dumpStateFile);
+  if (why.empty()) why = reason;
+  if (!why.empty()) throw std::runtime_error("cannot write the state dump " + o.dumpStateFile + ": " + why);
+}
+
 void writeDump(World& world, const RunOptions& o, const GameHooks& hooks) {
   if (o.dumpStateFile.empty()) return;
   nlohmann::ordered_json out;
@@ -153,7 +175,7 @@ void writeDump(World& world, const RunOptions& o, const GameHooks& hooks) {
   }
   std::ofstream f(o.dumpStateFile);
   f << out.dump(2) << "\n";
-  if (!f) throw std::runtime_error("cannot write " + o.dumpStateFile);
+  if (!f) refuseDumpStateTarget(o, std::strerror(errno));
 }
 
 int runHeadless(World& world, const RunOptions& o) {
@@ -179,6 +201,7 @@ int runHeadless(World& world, const RunOptions& o) {
 
 int runGame(const RunOptions& o, const GameHooks& hooks) {
   try {
+    refuseDumpStateTarget(o, "");
     auto registry = std::make_unique<Registry>();
     registerEngineComponents(*registry);
     if (hooks.registerComponents) hooks.registerComponents(*registry);

@@ -85,6 +85,20 @@ TEST_F(Cli, TheDumpHoldsTheMusicAndTheScenesObjects) {
   }
 }
 
+// A dump with no place to go is refused before the run, saying why, not after minutes of play.
+TEST_F(Cli, ADumpStatePathWithNoPlaceToGoIsRefusedSayingWhy) {
+  const std::string missing = (data.path / "no-such-folder").string();
+  const std::pair<std::string, std::string> cases[] = {
+      {data.path.string(), "it is a folder"},
+      {missing + "/state.json", "there is no folder " + missing},
+  };
+  for (const auto& [target, why] : cases) {
+    RunResult r = run("--headless --scene Sandbox --seconds 600" + dataDir() + " --dump-state " + target);
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find("cannot write the state dump " + target + ": " + why), std::string::npos) << r.output;
+  }
+}
+
 TEST_F(Cli, UntilSceneEndsWithThreeWhenTheSceneNeverLoads) {
   RunResult r = run("--headless --scene Sandbox --seconds 1 --until-scene Menu" + dataDir());
   EXPECT_EQ(r.code, 3) << r.output;
