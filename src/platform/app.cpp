@@ -201,6 +201,9 @@ int runHeadless(World& world, const RunOptions& o) {
 
 int runGame(const RunOptions& o, const GameHooks& hooks) {
   try {
+    // Said plainly, not as a missing scene file inside a folder that is not there.
+    if (std::error_code e; !std::filesystem::is_directory(o.assetRoot, e))
+      throw std::runtime_error("the asset folder " + o.assetRoot + " does not exist (--assets DIR)");
     refuseDumpStateTarget(o, "");
     auto registry = std::make_unique<Registry>();
     registerEngineComponents(*registry);

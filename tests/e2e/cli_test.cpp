@@ -118,6 +118,12 @@ TEST_F(Cli, BadScenesAndOptionsAreRefusedClearly) {
   EXPECT_NE(broken.output.find("Broken.json:2:"), std::string::npos) << broken.output;
   EXPECT_NE(broken.output.find("unknown component 'Nope'"), std::string::npos) << broken.output;
 
+  const std::string noAssets = (data.path / "no-assets").string();
+  RunResult assetsMissing = run("--headless --assets " + noAssets + " --scene Level1 --seconds 1" + dataDir());
+  EXPECT_EQ(assetsMissing.code, 1);
+  EXPECT_NE(assetsMissing.output.find("the asset folder " + noAssets + " does not exist"), std::string::npos)
+      << assetsMissing.output;
+
   RunResult script = run("--headless --scene Sandbox --input /nonexistent/script.txt" + dataDir());
   EXPECT_EQ(script.code, 1);
   EXPECT_NE(script.output.find("/nonexistent/script.txt"), std::string::npos) << script.output;
