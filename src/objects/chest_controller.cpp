@@ -1,5 +1,7 @@
 #include "objects/chest_controller.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "platform/physics/body.h"
@@ -44,16 +46,17 @@ void ChestController::onFrame() {
   Run1 = false;
   if (eng::Sprite* sprite = sr.get()) sprite->setPicture(kOpenPicture);
   ThrowRewards();
-  for (int32_t i = 0; i < RewardsMultiply; ++i) invoke("ThrowRewards", kBatchInterval * float(1 + i));
+  for (int32_t i = 0; i < std::min(RewardsMultiply, kMostBatches); ++i) invoke("ThrowRewards", kBatchInterval * float(1 + i));
 }
 
 // The rolled potion kind stays in Items, so later drops and batches throw the same kind.
 void ChestController::ThrowRewards() {
-  if (NumberOfRewards < 1) return;
+  int32_t drops = std::min(NumberOfRewards, kMostRewards);
+  if (drops < 1) return;
   eng::World& w = world();
   auto draw = [&w](int min, int max) { return w.randomInt(min, max); };
-  float x = float(NumberOfRewards / 2) * -kPushStep;
-  for (int32_t i = 0; i < NumberOfRewards; ++i, x += kPushStep) {
+  float x = float(drops / 2) * -kPushStep;
+  for (int32_t i = 0; i < drops; ++i, x += kPushStep) {
     std::string name = RollItem(Items, draw);
     if (name.empty()) continue;
     eng::Object& drop = w.instantiate(kItemFolder + name, object().position());

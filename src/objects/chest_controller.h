@@ -17,6 +17,10 @@ class ChestController : public eng::Component {
  public:
   eng::Ref<eng::Object> goPlayer;  // the Hero
   eng::Ref<eng::Sprite> sr;
+  // A chest throws at most this many drops a batch and this many extra batches: a
+  // mistyped count in a map must not fill the level with thousands of bodies.
+  static constexpr int32_t kMostRewards = 100;
+  static constexpr int32_t kMostBatches = 10;
   int32_t NumberOfRewards = 0;  // drops per batch
   std::vector<Item> Items;      // the item rows rolled for each drop
   int32_t RewardsMultiply = 0;  // extra batches

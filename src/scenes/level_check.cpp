@@ -352,6 +352,12 @@ class LevelChecks {
         fault(about(*chest, "chest") + " has ItemsType " + std::to_string(c.ItemsType) +
               ": a chest placed in a level throws from its own item table, 1 to 5");
       if (c.NumberOfRewards < 1) fault(about(*chest, "chest") + " throws nothing: its NumberOfRewards is below 1");
+      if (c.NumberOfRewards > ChestController::kMostRewards)
+        fault(about(*chest, "chest") + " has NumberOfRewards " + std::to_string(c.NumberOfRewards) + ": a chest throws at most " +
+              std::to_string(ChestController::kMostRewards) + " drops a batch");
+      if (c.RewardsMultiply < 0 || c.RewardsMultiply > ChestController::kMostBatches)
+        fault(about(*chest, "chest") + " has RewardsMultiply " + std::to_string(c.RewardsMultiply) + ": 0 to " +
+              std::to_string(ChestController::kMostBatches) + " extra batches");
     }
   }
 

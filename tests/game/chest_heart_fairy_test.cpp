@@ -78,6 +78,15 @@ TEST_F(ChestTest, ThirteenDropsFanOutFromMinusToPlusThreeThousandths) {
   }
 }
 
+TEST_F(ChestTest, AMistypedHugeCountThrowsNoMoreThanAChestHolds) {
+  chest(100000000, 5, 100000);
+  heroAt(2.5f);
+  s.frames(1);
+  EXPECT_EQ(thrown().size(), size_t(ChestController::kMostRewards));
+  s.seconds(float(ChestController::kMostBatches) + 2);
+  EXPECT_EQ(thrown().size(), size_t(ChestController::kMostRewards * (1 + ChestController::kMostBatches)));
+}
+
 TEST_F(ChestTest, TheHeroAtExactlyThreeUnitsOpensItOnce) {
   ChestController& c = chest(2, 1);
   s.seconds(0.5f);  // settled on the ground
