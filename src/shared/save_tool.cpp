@@ -73,9 +73,13 @@ std::string readInput(std::istream& in) {
 
 int dump(const std::string& file, std::ostream& out, std::ostream& err) {
   const LoadResult loaded = loadPersistentData(file);
-  if (loaded.status != LoadStatus::Loaded) {
-    err << "showing a new game: " << loaded.reason << '\n';
+  // A file that is there but cannot be read is an error, not a new game: a script that
+  // dumps a broken save must not take the new game's record for its contents.
+  if (loaded.status == LoadStatus::Refused) {
+    err << "cannot read the saved game: " << loaded.reason << '\n';
+    return kFailed;
   }
+  if (loaded.status == LoadStatus::Missing) err << "showing a new game: " << loaded.reason << '\n';
   nlohmann::ordered_json json = toJson(loaded.data);
   if (auto form = mapFormToJson(loaded.data); !form.empty()) {
     json[kMapForm] = std::move(form);

@@ -572,6 +572,17 @@ TEST_F(SaveFolder, InspectorDumpsANewGameForAnUnreadableFile) {
   EXPECT_NE(dump.err.find("missing.dat"), std::string::npos) << dump.err;
 }
 
+TEST_F(SaveFolder, InspectorSaysAnUnreadableFileCannotBeReadInsteadOfShowingANewGame) {
+  const fs::path garbage = dir / "garbage.dat";
+  std::ofstream(garbage) << "not a saved game at all";
+  for (const fs::path& file : {garbage, dir}) {
+    const ToolRun dump = runTool({"dump", file.string()});
+    EXPECT_EQ(dump.status, 1) << file;
+    EXPECT_EQ(dump.out, "") << file;
+    EXPECT_NE(dump.err.find("cannot read the saved game"), std::string::npos) << dump.err;
+  }
+}
+
 TEST_F(SaveFolder, InspectorRefusesBadInputAndKeepsTheFile) {
   const fs::path file = dir / "data.dat";
   savePersistentData(file, midGame());
@@ -764,7 +775,8 @@ TEST_F(SaveFolder, InspectorNamesAFifoWithoutWaitingOnIt) {
   testing_support::makeFifo(fifo);
   testing_support::expectNoWaitOnFifo(fifo, [&] {
     const ToolRun dump = runTool({"dump", fifo.string()});
-    EXPECT_EQ(dump.status, 0);
+    EXPECT_EQ(dump.status, 1);
+    EXPECT_EQ(dump.out, "");
     EXPECT_NE(dump.err.find("is a FIFO"), std::string::npos) << dump.err;
     const ToolRun write = runTool({"write", fifo.string()}, kShape);
     EXPECT_NE(write.status, 0);
