@@ -5,7 +5,9 @@
 #include "game/level_test_support.h"
 #include "platform/object.h"
 #include "platform/ui/image.h"
+#include "platform/render/text.h"
 #include "platform/ui/label.h"
+#include "platform/ui/ui.h"
 #include "shared/game_data.h"
 #include "shared/persistent_data.h"
 #include "shared/variables.h"
@@ -44,6 +46,24 @@ TEST_F(HudTest, ALevelShowsItsNumberItsEnemiesAndThePurseOfTheFurthestCompletedL
   g.driver.step();
   EXPECT_EQ(text(std::string(kHud) + "Enemies/TxtEnemies"), "03");
   EXPECT_EQ(text(std::string(kHud) + "Coins/CountLeft"), "12");
+}
+
+// A wizard's summons take a level's count past 99 (up to a hundred more): the three
+// digits stay on the counter's one line instead of breaking under it.
+TEST_F(HudTest, AThreeDigitEnemyCountStaysOnOneLine) {
+  level_test::addLevel(g.world, 7);
+  g.world.loadScene("Level7");
+  g.driver.stepFrames(2);
+  Variables::Levels::LevelEnemies[7] = 121;
+  g.driver.step();
+  const std::string counter = std::string(kHud) + "Enemies/TxtEnemies";
+  ASSERT_EQ(text(counter), "121");
+  eng::Ui& ui = *g.world.system<eng::Ui>();
+  eng::Object& txt = *g.world.findPath(counter);
+  const float scale = ui.screenRectOf(*g.world.findPath(std::string(kHud) + "Enemies/Icon")).w / 90;  // icon: 90 wide
+  const eng::TextStyle style = txt.get<eng::Label>()->styleFor(scale, ui.screenRectOf(txt).w);
+  eng::Fonts fonts(SUD_TEST_ASSETS);
+  EXPECT_EQ(fonts.measure("121", style).y, fonts.measure("21", style).y) << "one line, like two digits";
 }
 
 TEST_F(HudTest, TheOverlayUsesItsLeftHandLayout) {
