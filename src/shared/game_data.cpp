@@ -80,6 +80,8 @@ void GameData::Load() {
   if (r.status == LoadStatus::Refused) keepUnreadableAside(r.reason);
   for (const std::string& name : repairItems(record()))
     eng::logLine("The saved game holds an item \"" + name + "\" that is no potion left to run; it is skipped");
+  for (int level : repairCoins(record()))
+    eng::logLine("The saved game holds coins below 0 for level " + std::to_string(level) + "; they count as 0");
 }
 
 void GameData::keepUnreadableAside(const std::string& reason) {

@@ -498,6 +498,14 @@ std::vector<std::string> repairItems(PersistentData& data) {
   return dropped;
 }
 
+std::vector<int> repairCoins(PersistentData& data) {
+  std::vector<int> repaired;
+  for (const auto& [level, coins] : data.LevelsCompletedWithCoins)
+    if (coins.isNegative() && !coins.isZero()) repaired.push_back(level);
+  for (int level : repaired) data.LevelsCompletedWithCoins.set(level, eng::Decimal());
+  return repaired;
+}
+
 void resetWhenDying(PersistentData& data) {
   data.ShootInterval = Variables::Player::InitialFireSpeed;
   data.MoveSpeed = Variables::Player::InitialMoveSpeed;

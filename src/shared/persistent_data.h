@@ -251,6 +251,9 @@ float usableMoveSpeed(float saved);
 // Removes the potions no item stands for (an unknown name, a share that is not
 // above 0) and caps a share above 1 at 1. Returns the names removed.
 std::vector<std::string> repairItems(PersistentData& data);
+// A purse below nothing (an edited save) is played as an empty one; returns the levels
+// whose coins were set to 0.
+std::vector<int> repairCoins(PersistentData& data);
 
 // A new game (start over, play again): completed levels and potions cleared,
 // the Hero's three values back to their initial values, one life;

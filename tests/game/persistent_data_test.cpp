@@ -752,6 +752,17 @@ TEST_P(SavedHeroValues, AreRepairedLikeANewGamesZero) {
 INSTANTIATE_TEST_SUITE_P(Saves, SavedHeroValues, testing::ValuesIn(kRepairs),
                          [](const testing::TestParamInfo<RepairCase>& p) { return std::string(p.param.name); });
 
+TEST(PersistentDataRules, RepairCoinsPlaysAPurseBelowNothingAsAnEmptyOne) {
+  PersistentData d;
+  d.LevelsCompletedWithCoins.set(1, dec("-5"));
+  d.LevelsCompletedWithCoins.set(2, dec("2.6"));
+  d.LevelsCompletedWithCoins.set(3, dec("0"));
+  EXPECT_EQ(repairCoins(d), (std::vector<int>{1}));
+  EXPECT_TRUE(d.LevelsCompletedWithCoins.find(1)->isZero());
+  EXPECT_EQ(*d.LevelsCompletedWithCoins.find(2), dec("2.6"));
+  EXPECT_TRUE(repairCoins(d).empty());
+}
+
 TEST(PersistentDataRules, RepairItemsKeepsOnlyPotionsWithAShareLeft) {
   PersistentData d;
   d.Items.set("HastePotion", 5);
