@@ -42,7 +42,7 @@ Target parseTarget(std::string_view t) {
 }
 
 // The template an instance is made from, or the base a template is based on: either way
-// the object is that template's tree with the spec's own changes.
+// the object is that template's tree with the description's own changes on top.
 const char* templateKey(const json& spec) { return spec.contains("template") ? "template" : "base"; }
 
 const json& templateRoot(World& world, const json& spec) {
@@ -75,9 +75,8 @@ const json* childNamed(World& world, const json& spec, std::string_view name) {
   return nullptr;
 }
 
-// The component classes on the object at `path` below `spec`, following templates;
-// false when there is no such object.
-// The changes a spec makes to its own components or a template's: "remove", then "components".
+// The changes an object's description makes to its own components or its template's:
+// "remove", then "components".
 void applyChanges(const json& changes, std::vector<std::string>& out) {
   if (changes.contains("remove") && changes["remove"].is_array())
     for (const json& r : changes["remove"])
@@ -88,6 +87,8 @@ void applyChanges(const json& changes, std::vector<std::string>& out) {
         out.push_back(c["type"].get<std::string>());
 }
 
+// The component classes on the object at `path` below `spec`, following templates;
+// false when there is no such object.
 bool collectTypes(World& world, const json& spec, std::string_view path, std::vector<std::string>& out, int depth) {
   if (depth > kMaxTemplateDepth) throw FieldError("templates nest too deeply");
   if (path.empty()) {
