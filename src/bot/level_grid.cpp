@@ -74,7 +74,7 @@ Shapes readShapes(eng::World& world) {
 
 }  // namespace
 
-LevelGrid LevelGrid::scan(eng::World& world, float walkSpeed) {
+LevelGrid LevelGrid::read(eng::World& world, float walkSpeed) {
   Shapes shapes = readShapes(world);
   LevelGrid g;
   g.walkSpeed_ = walkSpeed;
@@ -91,23 +91,27 @@ LevelGrid LevelGrid::scan(eng::World& world, float walkSpeed) {
   g.height_ = int(std::ceil(all.hi.y - g.origin_.y - kCellMargin)) + 1;
   g.solid_.assign(size_t(g.width_) * size_t(g.height_), 0);
   g.deadly_.assign(g.solid_.size(), 0);
-  for (const Box& b : shapes.solid) {
-    int x0 = int(std::floor(b.lo.x + kCellMargin - g.origin_.x)), x1 = int(std::ceil(b.hi.x - kCellMargin - g.origin_.x));
-    int y0 = int(std::floor(b.lo.y + kCellMargin - g.origin_.y)), y1 = int(std::ceil(b.hi.y - kCellMargin - g.origin_.y));
-    for (int y = std::max(y0, 0); y < std::min(y1, g.height_); ++y)
-      for (int x = std::max(x0, 0); x < std::min(x1, g.width_); ++x) g.solid_[g.index({x, y})] = 1;
-  }
-  g.deadlyBoxes_.clear();
+  for (const Box& b : shapes.solid) g.mark(g.solid_, b.lo, b.hi);
   for (const Box& b : shapes.deadly) {
     g.deadlyBoxes_.push_back({{b.lo.x - kDeadlyMargin, b.lo.y}, {b.hi.x + kDeadlyMargin, b.hi.y}});
-    int x0 = int(std::floor(b.lo.x + kCellMargin - g.origin_.x)), x1 = int(std::ceil(b.hi.x - kCellMargin - g.origin_.x));
-    int y0 = int(std::floor(b.lo.y + kCellMargin - g.origin_.y)), y1 = int(std::ceil(b.hi.y - kCellMargin - g.origin_.y));
-    for (int y = std::max(y0, 0); y < std::min(y1, g.height_); ++y)
-      for (int x = std::max(x0, 0); x < std::min(x1, g.width_); ++x) g.deadly_[g.index({x, y})] = 1;
+    g.mark(g.deadly_, b.lo, b.hi);
   }
   g.exitColumn_ = shapes.exitWall ? int(std::lround(*shapes.exitWall - g.origin_.x)) - 1 : g.width_ - 1;
+  return g;
+}
+
+LevelGrid LevelGrid::scan(eng::World& world, float walkSpeed) {
+  LevelGrid g = read(world, walkSpeed);
   g.planMoves();
   return g;
+}
+
+// The cells a shape covers more than the rim of.
+void LevelGrid::mark(std::vector<char>& cells, eng::Vec2 lo, eng::Vec2 hi) {
+  int x0 = int(std::floor(lo.x + kCellMargin - origin_.x)), x1 = int(std::ceil(hi.x - kCellMargin - origin_.x));
+  int y0 = int(std::floor(lo.y + kCellMargin - origin_.y)), y1 = int(std::ceil(hi.y - kCellMargin - origin_.y));
+  for (int y = std::max(y0, 0); y < std::min(y1, height_); ++y)
+    for (int x = std::max(x0, 0); x < std::min(x1, width_); ++x) cells[index({x, y})] = 1;
 }
 
 bool LevelGrid::solid(Cell c) const {
@@ -255,18 +259,19 @@ std::vector<char> LevelGrid::reachableFrom(Cell from) const {
 // (the cells before the right wall, which opens once the level is cleared) would leave
 // him stuck there for good: such moves are never made.
 void LevelGrid::dropDeadEnds() {
+  // What each standing place reaches, worked out once for both questions below.
+  std::vector<std::vector<char>> reach(solid_.size());
   std::vector<char> exits(solid_.size(), 0);
   for (size_t i = 0; i < solid_.size(); ++i) {
     Cell c{int(i % size_t(width_)), int(i / size_t(width_))};
     if (!standable(c)) continue;
-    std::vector<char> r = reachableFrom(c);
+    reach[i] = reachableFrom(c);
     for (int y = 0; y < height_; ++y)
-      if (r[index({exitColumn_, y})] && standable({exitColumn_, y})) exits[i] = 1;
+      if (reach[i][index({exitColumn_, y})] && standable({exitColumn_, y})) exits[i] = 1;
   }
   for (size_t i = 0; i < solid_.size(); ++i) {
     auto& ms = moves_[i];
-    Cell from{int(i % size_t(width_)), int(i / size_t(width_))};
-    for (Move& m : ms) m.oneWay = !reachableFrom(m.to)[index(from)];
+    for (Move& m : ms) m.oneWay = !reach[index(m.to)][i];
     std::erase_if(ms, [&](const Move& m) { return m.oneWay && !exits[index(m.to)] && exits[i]; });
     // A way down that does not lead back is taken last, when nothing is left behind.
     for (Move& m : ms)

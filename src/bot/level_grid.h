@@ -48,9 +48,13 @@ struct Move {
 
 class LevelGrid {
  public:
-  // Reads the level from the physics world around the static ground; empty when the
-  // scene has none. Flights are tried at the Hero's walking speed (a potion changes it).
+  // Reads the level's cells from the physics world around the static ground; empty when
+  // the scene has none. Its moves are not worked out yet (see planMoves).
+  static LevelGrid read(eng::World& world, float walkSpeed);
+  // Reads the level and works out its moves, the flights tried at the Hero's walking
+  // speed (a potion changes it).
   static LevelGrid scan(eng::World& world, float walkSpeed);
+  void planMoves();
 
   bool empty() const { return width_ == 0; }
   int width() const { return width_; }
@@ -90,7 +94,7 @@ class LevelGrid {
   struct DeadlyBox {
     eng::Vec2 lo, hi;
   };
-  void planMoves();
+  void mark(std::vector<char>& cells, eng::Vec2 lo, eng::Vec2 hi);
   void dropDeadEnds();
   std::vector<char> reachableFrom(Cell from) const;
   bool heroTouchesDeadly(float x, float y) const;

@@ -122,10 +122,12 @@ bool PlayerBot::grounded() const { return groundedFrames_ >= kSteadyFrames; }
 void PlayerBot::refreshGrid(eng::World& world) {
   if (world.time.time < nextScan_ && !grid_.empty()) return;
   nextScan_ = world.time.time + kScanInterval;
-  LevelGrid fresh = LevelGrid::scan(world, Variables::Player::MoveSpeed);
+  LevelGrid fresh = LevelGrid::read(world, Variables::Player::MoveSpeed);
   // The moves are worked out again only when the level's shapes changed (a wall opened,
   // a bridge fell, a potion changed his speed).
-  if (grid_.empty() || !grid_.sameLayout(fresh)) grid_ = std::move(fresh);
+  if (!grid_.empty() && grid_.sameLayout(fresh)) return;
+  fresh.planMoves();
+  grid_ = std::move(fresh);
 }
 
 void PlayerBot::decide(eng::World& world, eng::Object& hero) {
@@ -177,7 +179,11 @@ std::optional<PlayerBot::Target> PlayerBot::chooseTarget(eng::World& world, eng:
       std::optional<Move> m = grid_.firstMove(from, goalFor(t), &d);
       if (!m || (m->oneWay && strands(from, m->to, foes, t.id))) continue;
       d += eng::distance(t.at, me) * 0.01f;  // of two as far, the nearer
-      if (!best || d < bestDistance) best = t, bestDistance = d;
+      if (!best || d < bestDistance) {
+        best = t;
+        best->first = *m;
+        bestDistance = d;
+      }
     }
     return best;
   };
@@ -186,7 +192,13 @@ std::optional<PlayerBot::Target> PlayerBot::chooseTarget(eng::World& world, eng:
   for (const char* tag : kDrops)
     for (eng::Object* d : world.findAllWithTag(tag)) drops.push_back({Target::Drop, d->position().xy(), idOf(*d)});
   if (auto t = pick(drops)) return t;
-  if (levelCleared()) return Target{Target::Exit, {}, 0};
+  if (levelCleared()) {
+    Target exit{Target::Exit, {}, 0};
+    if (auto m = grid_.firstMove(from, goalFor(exit))) {
+      exit.first = *m;
+      return exit;
+    }
+  }
   return std::nullopt;
 }
 
@@ -231,10 +243,8 @@ std::function<bool(Cell)> PlayerBot::goalFor(const Target& t) const {
 }
 
 void PlayerBot::pursue(eng::World& world, eng::Object& hero, const Target& t, Cell from) {
-  std::optional<Move> m = grid_.firstMove(from, goalFor(t));
-  if (!m) return stand(world);
-  if (m->to == from) return act(world, hero, t);
-  follow(world, hero, *m);
+  if (t.first.to == from) return act(world, hero, t);
+  follow(world, hero, t.first);
 }
 
 // At the target: what a player does there.

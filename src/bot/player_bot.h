@@ -50,6 +50,7 @@ class PlayerBot : public eng::Subsystem {
     enum Kind { Bubble, Enemy, Drop, Exit } kind;
     eng::Vec2 at;
     uint64_t id = 0;
+    Move first;  // the first move of the way there, from where he stands
   };
   // A flight under way: the key of its direction held for a while after the take-off.
   struct Flight {
