@@ -43,7 +43,7 @@ std::string usageText() {
          "  --seconds S          headless: run this long (default 60)\n"
          "  --until-scene NAME   end with 0 once NAME has loaded, 3 if --seconds runs out first\n"
          "  --input FILE         play a timed input script\n"
-         "  --record FILE        write what the player did, in the input script format\n"
+         "  --record FILE        window run: write what the player did, in the input script format\n"
          "  --dump-state FILE    at exit, write the scene and the game's shared state as JSON\n"
          "  --data-dir DIR       keep the save file and analytics in DIR\n"
          "  --seed N             seed of the random source (a replay needs the same seed)\n"
@@ -124,6 +124,10 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
   }
   if (o.headless && !o.screenshots.empty()) {
     error = "--screenshot needs a window run (a headless run draws nothing)";
+    return std::nullopt;
+  }
+  if (o.headless && !o.recordFile.empty()) {
+    error = "--record records a window run (a headless run has no player at its keys)";
     return std::nullopt;
   }
   return o;

@@ -130,6 +130,9 @@ TEST_F(Cli, BadScenesAndOptionsAreRefusedClearly) {
 
   EXPECT_EQ(run("--frobnicate").code, 2);
   EXPECT_EQ(run("--seconds").code, 2);
+  RunResult record = run("--headless --scene Sandbox --record " + (data.path / "rec.txt").string() + dataDir());
+  EXPECT_EQ(record.code, 2);
+  EXPECT_NE(record.output.find("--record records a window run"), std::string::npos) << record.output;
   RunResult renderer = run("--renderer fast");
   EXPECT_EQ(renderer.code, 2);
   EXPECT_NE(renderer.output.find("--renderer needs software or gpu"), std::string::npos) << renderer.output;
