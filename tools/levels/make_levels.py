@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Writes the level maps assets/levels/Level<N>.tmj (Tiled JSON, CSV tile layers) from the
-drawings below, and the broken maps the level checker's tests use.
+drawings in world1.py to world4.py and scripted.py beside it, and the broken maps the level checker's tests use.
 
     python3 tools/levels/make_levels.py            # the levels, into assets/levels
     python3 tools/levels/make_levels.py --fixtures # the checker's broken maps, into tests/fixtures/levels
 
-The drawings are the source: edit them here and run the script; the .tmj files are its
+The drawings are the source: edit them there and run the script; the .tmj files are its
 output, committed so that the game and the editor read them without this script.
 
 A drawing is the inside of a level, between its two walls, one character a cell (32 x 32
@@ -47,6 +47,7 @@ EnemyBubbleLimit marker), low enough in the first levels for the Hero to reach t
 import json
 import math
 import os
+import re
 import sys
 
 CELL = 32
@@ -57,7 +58,8 @@ OUTSIDE_RIGHT = 4  # cells of ground right of the right wall
 MAP_LEFT_X = -11.0  # world x of the map's left edge (the game's LevelMap::kMapLeft)
 MAP_TOP_Y = -2.034854 + 8  # world y of the map's top edge: the Hero's ground plus eight rows
 CEILING_BOTTOM = 5.0  # world y: the top of the 10-unit view with the camera at its base height 0
-WORLD = 1
+WORLD_FILES = ["world1", "world2", "world3", "world4", "scripted"]
+LEVELS_A_WORLD = 10  # levels 1-10 are the first world, 11-20 the second, ...
 # The world's background in three layers, each one picture whose left edge starts at the
 # left wall and which repeats itself side by side as the camera goes (ParallaxController):
 # the sky (the level picture "ImgBackground"; bubbles stop rising near its top, which is a
@@ -76,7 +78,7 @@ PARALLAX = {  # world: share of the camera's motion for the sky, far and mid lay
     3: (0.9, 0.75, 0.5),   # snowy mountains: tall peaks far off
     4: (0.95, 0.7, 0.4),   # the castle at night: the stars hang still
 }
-TILESET_IMAGE = "../Sprites/Tiles/World%d/tileset.png" % WORLD
+TILESET_IMAGE = "../Sprites/Tiles/World%d/tileset.png"
 # The tileset's sixteen pieces by their open sides (top, bottom, left, right).
 TILE_SIDES = ["C", "T", "TL", "TR", "TLR", "L", "R", "LR", "B", "BL", "BR", "BLR", "TB", "TBL", "TBR", "TBLR"]
 PROPS_FIRST_GID = 17
@@ -104,155 +106,30 @@ CHANGER_WIDTH = 16  # pixels: the outer half of a stretch's last cell
 JUMP_ACROSS = 3
 JUMP_UP = 2
 
-# The level table's enemy counts: every enemy of these levels is placed in its drawing.
-ENEMY_COUNTS = {1: 1, 2: 2, 3: 1, 4: 4, 5: 6, 6: 7, 7: 7, 8: 5, 9: 15}
+def world_of(number):
+    """The world a level belongs to: its tiles, backgrounds and their parallax."""
+    return (number - 1) // LEVELS_A_WORLD + 1
 
-LEVELS = {
-    # Level 1: a short walk on flat ground to one zombie; a sign at the start tells the
-    # controls, a chest waits beyond the zombie.
-    1: dict(limit=0.5, drawing="""
-..................................
-..................................
-..................................
-..................................
-..................................
-..................................
-..................................
-......................z...........
-##################################
-##################################
-##################################
-""",
-        sign=(3, 7, "A and D walk, Space jumps, E fires a bubble (or use the buttons on the screen). "
-                "Trap the zombie in a bubble, then touch the bubble to pop it!"),
-        chests=[(28, 7, 1, 4, 0)]),
-    # Level 2: a mound in the middle, a zombie on it and one beyond it; a fairy brings a
-    # rapid-fire potion.
-    2: dict(limit=0.5, drawing="""
-......................................
-......................................
-......................................
-......................................
-......................................
-......................................
-.................z....................
-..............########.........y......
-######################################
-######################################
-######################################
-""",
-        fairy=dict(at=(20, 1), drop=(8, 3), away=(-3, 0))),
-    # Level 3: steps up to a long platform where a barbarian walks, a chest at its end.
-    3: dict(limit=0.5, drawing="""
-........................................
-........................................
-........................................
-........................................
-...................b....................
-..............############..............
-...........##...........................
-.........####..................###......
-########################################
-########################################
-########################################
-""",
-        chests=[(25, 4, 2, 5, 0)]),
-    # Level 4: a pool past the end of a platform, clear of it so that the Hero can jump
-    # across, with a bridge over it; a zombie on the platform, enemies on both shores.
-    4: dict(limit=0.5, drawing="""
-............................................
-............................................
-............................................
-............................................
-.....................z......................
-................###########.................
-.............##.............................
-...........####..y..............Z....z......
-############################~~~#############
-############################~~~#############
-############################################
-""",
-        bridges=[(8, 28, 30)]),
-    # Level 5: a block, two floating platforms rising to a high one over a strip of
-    # spikes, six enemies.
-    5: dict(limit=0.5, drawing="""
-..............................................
-..............................................
-..............................................
-.........................v....................
-....................###########...............
-..........z.....###...........................
-.......#######................................
-.....#########...b....^^......y....Z...z......
-##############################################
-##############################################
-##############################################
-"""),
-    # Level 6: spikes between mounds, a stair of platforms to a high ledge, seven enemies.
-    6: dict(limit=0.5, drawing="""
-................................................
-................................................
-..........................v...c.................
-.........................###########............
-....................###.........................
-..........y....###..............................
-..........###..........................b...c....
-.......######....^^....z....^^....Y..#########..
-################################################
-################################################
-################################################
-"""),
-    # Level 7: two pools, wolves and vikings, blocks and platforms to cross over the water.
-    7: dict(limit=0.5, drawing="""
-..................................................
-..................................................
-..................................................
-........................w.....c...................
-...................##############.................
-.........v.....###.....................v..........
-......#######.......................#######.......
-.....########.........W............########..z..w.
-################~~~#########~~~###################
-################~~~#########~~~###################
-##################################################
-"""),
-    # Level 8: tiers up to a high platform in the middle; steps up from the ground to the
-    # right platform, so that the Hero who came down can climb back; a bubble magnet
-    # over the right platform gathers the bubbles where the Hero reaches them.
-    8: dict(limit=0.8, drawing="""
-................................................
-................................................
-...........................v....................
-......................###########...............
-................b..##................*..c.......
-..............#######.............##########....
-............##...................#..............
-..........####...........^^..V..##..........v...
-################################################
-################################################
-################################################
-"""),
-    # Level 9: fifteen enemies on the ground, two platforms and a high one; the
-    # enemy-bubble magnet in the open beside the high platform's end gathers the bubbles
-    # from the high platform, from under it and from the right platform, where one touch
-    # pops them all (a magnet under the high platform would hold its bubbles on its top).
-    # The pool lies under open sky, so that the Hero can jump across it; steps beside the
-    # magnet lead from the ground up to the right platform, with room beside them for
-    # the bubbles from under it.
-    9: dict(limit=1.2, drawing="""
-......................................................
-......................................................
-............................c..v...b..................
-...........................###########@...............
-............z...y...c...##................y..w..Z.....
-..........#############..................###########..
-.......##.............................#...............
-.....####.....z.....V.....^^..w......###b...z......y..
-#################################~~~##################
-#################################~~~##################
-######################################################
-"""),
-}
+
+def enemy_counts(root):
+    """The level table's enemy counts, read from the game's own table (Variables::Levels::EnemyTable)
+    so that they are written down once."""
+    text = open(os.path.join(root, "src", "shared", "variables.cpp")).read()
+    table = text[text.index("EnemyTable()"):]
+    table = table[:table.index("};")]
+    return {int(n): int(c) for n, c in re.findall(r"\{(\d+),\s*(\d+)\}", table)}
+
+
+def all_levels():
+    """Every level's drawing, from the worlds' files beside this script and the scripted levels'."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    out = {}
+    for module in WORLD_FILES:
+        for number, spec in __import__(module).LEVELS.items():
+            if number in out:
+                raise SystemExit("Level%d is drawn twice (again in %s.py)" % (number, module))
+            out[number] = spec
+    return out
 
 
 class Level:
@@ -266,6 +143,7 @@ class Level:
             if len(r) != width:
                 raise SystemExit("Level%d: row %d is %d cells wide, the first %d" % (number, i, len(r), width))
         self.number = number
+        self.world = world_of(number)
         self.limit = limit
         self.sign, self.chests, self.bridges, self.fairy = sign, list(chests), list(bridges), fairy
         self.rafts, self.crates = list(rafts), list(crates)
@@ -419,10 +297,10 @@ class MapWriter:
         self.obj("Level", "LevelSpliterRight", "Splitter", right_wall * CELL, top, CELL, height)
         self.obj("Level", "LevelSpliterTop", "Splitter", left_wall * CELL, top, (right_wall - left_wall + 1) * CELL, CELL)
         bw, bh = BACKGROUND_SIZE
-        for (picture, name, order, top), share in zip(BACKGROUND_LAYERS, PARALLAX[WORLD]):
+        for (picture, name, order, top), share in zip(BACKGROUND_LAYERS, PARALLAX[lv.world]):
             y = round((MAP_TOP_Y - top) * CELL, 3)
             self.obj("Level", name, "Picture", left_wall * CELL, y, bw, bh, props=[
-                {"name": "picture", "type": "string", "value": "Sprites/Backgrounds/World%d/%s" % (WORLD, picture)},
+                {"name": "picture", "type": "string", "value": "Sprites/Backgrounds/World%d/%s" % (lv.world, picture)},
                 {"name": "sortingOrder", "type": "int", "value": order},
                 {"name": "parallaxEffect", "type": "float", "value": share}])
         if lv.limit is not None:
@@ -533,7 +411,7 @@ class MapWriter:
             "width": lv.width, "height": ROWS, "tilewidth": CELL, "tileheight": CELL,
             "nextlayerid": 14, "nextobjectid": self.next_id,
             "tilesets": [
-                {"firstgid": 1, "name": "World%d" % WORLD, "image": TILESET_IMAGE, "imagewidth": 256,
+                {"firstgid": 1, "name": "World%d" % lv.world, "image": TILESET_IMAGE % lv.world, "imagewidth": 256,
                  "imageheight": 64, "tilewidth": CELL, "tileheight": CELL, "tilecount": 16, "columns": 8,
                  "margin": 0, "spacing": 0},
                 {"firstgid": PROPS_FIRST_GID, "name": "Props", "tilewidth": CELL, "tileheight": CELL,
@@ -666,12 +544,13 @@ def main():
         for name, m in fixtures().items():
             write(os.path.join(root, "tests", "fixtures", "levels", name + ".tmj"), m)
         return
-    for number, spec in sorted(LEVELS.items()):
+    counts = enemy_counts(root)
+    for number, spec in sorted(all_levels().items()):
         level = Level(number, **spec)
         level.check_props()
         placed = sum(ch.lower() in ENEMIES for row in level.grid for ch in row)
-        if placed != ENEMY_COUNTS[number]:
-            raise SystemExit("Level%d: %d enemies drawn, the level table has %d" % (number, placed, ENEMY_COUNTS[number]))
+        if placed != counts[number]:
+            raise SystemExit("Level%d: %d enemies drawn, the level table has %d" % (number, placed, counts[number]))
         level.check_reachable()
         write(os.path.join(root, "assets", "levels", "Level%d.tmj" % number),
               MapWriter(level).map())
