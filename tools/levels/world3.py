@@ -57,9 +57,9 @@ LEVELS = {
         bridges=[(8, 52, 54)],
         chests=[(48, 4, 3, 5, 0)],
         fairy=dict(at=(30, 1), drop=(14, 3), away=(-3, 0))),
-    # Level 24: a skeleton that rises twice. The first comes up alone on the open flat;
-    # a rock-throwing zombie holds a mound, more skeletons wait beyond a bridged pool and
-    # on a high block.
+    # Level 24: a skeleton that rises twice. The first comes up alone on the open flat,
+    # another past the mound; a skeleton of the first kind waits beyond a bridged pool, one
+    # more on a high block, and a rock-throwing zombie walks by the far wall.
     24: dict(limit=0.8, drawing="""
 ............................................................
 ............................................................
@@ -67,37 +67,37 @@ LEVELS = {
 ............................................................
 ............................................................
 ..................................................t.........
-........................x........................#######....
-..............t.......#####...........t.....s..#########....
-###############################~~~##########################
-###############################~~~##########################
+.................................................#######....
+..............t.......#####.....t...........s..#########..x.
+#####################################~~~####################
+#####################################~~~####################
 ############################################################
 """,
         sign=(3, 7, "This skeleton climbs out, sinks back and climbs out again a step further on. "
                 "Wait until it walks, then trap it!"),
-        bridges=[(8, 31, 33)],
-        chests=[(57, 7, 3, 4, 0)]),
+        bridges=[(8, 37, 39)],
+        chests=[(24, 6, 3, 4, 0)]),
     # Level 25: a long ridge between two frozen pools; a vampire on the near flat, a
-    # rising skeleton and an archer on the ridge, a skeleton under it and a rock-throwing
+    # rising skeleton and an archer on the ridge, a skeleton past it and a rock-throwing
     # zombie on the far bank.
     25: dict(limit=1.2, drawing="""
 ..............................................................
 ..............................................................
 ..............................................................
 ..............................................................
-...................................t......a...................
-................................#############.................
+...................................t....a.....................
+................................###########...................
 .............................###..............................
-.............d............######..................s.......x...
+.............d............######.................s........x...
 ####################~~~##############################~~~######
 ####################~~~##############################~~~######
 ##############################################################
 """,
         bridges=[(8, 20, 22), (8, 53, 55)],
-        chests=[(38, 4, 3, 5, 0)]),
+        chests=[(27, 6, 3, 5, 0)]),
     # Level 26: the first dragon walks alone on the open flat, breathing fire the way it
-    # walks; a mound to hide behind, zombies beyond it, a second dragon and a skeleton on
-    # a plateau, and a vampire and a skeleton past the pool.
+    # walks; a mound to hide behind, zombies beyond it, a second dragon past a low wall
+    # with a skeleton under the snow, and a zombie, a skeleton and a vampire past the pool.
     26: dict(limit=0.8, drawing="""
 ..................................................................
 ..................................................................
@@ -105,8 +105,8 @@ LEVELS = {
 ..................................................................
 ..................................................................
 ..................................................................
-........................................r...s.....................
-................r.....###..z...y...############......Z...d...t....
+..................................................................
+................r.....###..z...y...##...r...s........Z..t....d....
 #################################################~~~##############
 #################################################~~~##############
 ##################################################################
@@ -114,7 +114,7 @@ LEVELS = {
         sign=(3, 7, "Dragons breathe fire the way they walk. Jump over the flame, "
                 "or let a mound stop it!"),
         bridges=[(8, 49, 51)],
-        chests=[(64, 7, 3, 6, 0)],
+        chests=[(23, 6, 3, 6, 0)],
         fairy=dict(at=(40, 1), drop=(12, 3), away=(-3, 0))),
     # Level 27: old bones under the frozen stream. Crossing it wakes the skeletons of the
     # far side one after another; a dragon on the plateau, a vampire past the second
@@ -137,7 +137,7 @@ LEVELS = {
         bridges=[(8, 24, 26), (8, 55, 57)],
         fields={(31, 7): {"Controller/HeadDelay": 1.0}, (38, 7): {"Controller/HeadDelay": 2.0},
                 (47, 6): {"Controller/HeadDelay": 3.0}, (64, 7): {"Controller/HeadDelay": 4.0}},
-        chests=[(66, 7, 4, 6, 0)]),
+        chests=[(44, 6, 4, 6, 0)]),
     # Level 28: the long climb. Skeletons and zombies on the approach, a rising skeleton
     # and a goblin on a ledge, a vampire past the pool, a dragon between the old bones of
     # a plateau, and a crowd by the far wall.
@@ -178,27 +178,28 @@ LEVELS = {
         bridges=[(8, 61, 63)],
         fields={(34, 7): {"Controller/HeadDelay": 1.5}, (66, 7): {"Controller/HeadDelay": 3.0}},
         chests=[(45, 4, 5, 6, 0)]),
-    # Level 30: the wizard's hollow. He stands in a hollow facing the Hero and calls up a
-    # skeleton every few seconds; they rise and walk inside the hollow and cannot climb out,
-    # so the start stays safe; a magnet over the hollow's near end gathers the trapped ones.
+    # Level 30: the wizard's hollow. He stands in a long hollow and calls up a skeleton
+    # every few seconds on his far side; they rise and walk inside the hollow and cannot
+    # climb out, so the start stays safe; the Hero comes at him from behind, and a magnet
+    # over the hollow's near rim gathers the trapped ones.
     30: dict(limit=0.5, drawing="""
 ........................................................
 ........................................................
 ........................................................
 ........................................................
 ........................................................
-......................@.................................
+.................@......................................
 ........................................................
 ........................................................
-##################......................m.....##########
+##################......m.....................##########
 ########################################################
 ########################################################
 """,
         sign=(3, 7, "The wizard calls up a skeleton every few breaths. Trap them in the hollow, "
                 "then bubble the wizard himself!"),
-        fields={(40, 8): {"Enemy/IsMoving": False, "Enemy/Sprite.flipX": True}}),
+        fields={(24, 8): {"Enemy/IsMoving": False}}),
 }
 
 # Drawn, but kept out of the game until the player bot finishes them (the level script
 # writes only LEVELS): the bot has yet to learn the kinds they bring.
-WAITING = {number: LEVELS.pop(number) for number in (24, 25, 26, 27, 28, 29, 30)}
+WAITING = {number: LEVELS.pop(number) for number in (24, 28, 29, 30)}
