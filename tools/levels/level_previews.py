@@ -31,7 +31,7 @@ LEVELS_A_ROW = 5
 THUMB_WIDTH, THUMB_HEIGHT = 480, 120  # one cell of the overview: its number above, the preview below
 LABEL_HEIGHT = 20
 FLIP_H, FLIP_V, FLIP_D = 0x80000000, 0x40000000, 0x20000000
-OBJECT_ORDER = 5  # objects are drawn above ground and spikes, below water (sorting order 8)
+BRIDGE_ORDER = 9  # the planks and posts the level loader lays, above the water (8)
 WALL_COLOUR = (255, 255, 255, 70)
 MARK_COLOUR = (255, 255, 255, 200)
 PROP_COLOURS = {"Sign": (255, 220, 80), "Chest": (255, 170, 40), "Fairy": (255, 120, 230), "Bridge": (200, 140, 70),
@@ -66,16 +66,18 @@ class Assets:
         return self.templates[path]
 
     def standing_picture(self, template_path):
-        """The picture a template shows first: its root's sprite, or for an enemy its figure's
-        ("Enemy"), looking through what the template changes before its base."""
-        t = self.template(template_path)
-        while t is not None:
+        """The picture a template shows first and its drawing order: its root's sprite, or
+        for an enemy its figure's ("Enemy"), looking through what the template changes
+        before its base; (None, 0) without one."""
+        t, picture, order = self.template(template_path), None, None
+        while t is not None and (picture is None or order is None):
             for where in [t] + [t.get("set", {}).get("Enemy", {})] + t.get("children", []):
                 for c in where.get("components", []):
-                    if c.get("type") == "Sprite" and c.get("picture"):
-                        return self.picture(c["picture"])
+                    if c.get("type") == "Sprite":
+                        picture = picture or (self.picture(c["picture"]) if c.get("picture") else None)
+                        order = c.get("sortingOrder", order)
             t = self.template(t["base"]) if "base" in t else None
-        return None
+        return picture, order or 0
 
 
 def properties(o):
@@ -98,6 +100,8 @@ class Preview:
         self.image = Image.new("RGBA", (self.width, self.height), (0, 0, 0, 255))
         self.draw = ImageDraw.Draw(self.image)
         self.tiles = self.tile_pictures()
+        self.sprites = []  # (drawing order, picture, centre x, centre y), drawn among the tile layers
+        self.overlays = []  # marks, names and ways, drawn over everything
 
     def objects(self, kind=None):
         for layer in self.map["layers"]:
@@ -107,26 +111,31 @@ class Preview:
 
     def render(self):
         self.backgrounds()
-        layers = sorted((l for l in self.map["layers"] if l["type"] == "tilelayer"), key=layer_order)
-        for layer in [l for l in layers if layer_order(l) < OBJECT_ORDER]:
-            self.tile_layer(layer)
         self.marks()
         self.props()
         self.enemies()
-        for layer in [l for l in layers if layer_order(l) >= OBJECT_ORDER]:
-            self.tile_layer(layer)
+        # Tile layers and sprites by their drawing order, as the game draws them (a raft
+        # above the water, a figure above the ground); a layer before a sprite of its order.
+        drawn = [(layer_order(l), 0, lambda l=l: self.tile_layer(l)) for l in self.map["layers"] if l["type"] == "tilelayer"]
+        drawn += [(order, 1, lambda a=args: self.paste(*a)) for order, *args in self.sprites]
+        for _, _, draw in sorted(drawn, key=lambda d: d[:2]):
+            draw()
+        for overlay in self.overlays:
+            overlay()
         return self.image
 
     # --- pictures ------------------------------------------------------------------
 
-    def paste(self, picture, centre_x, centre_y, flip=False):
-        if picture is None:
-            return None
-        if flip:
-            picture = picture.transpose(Image.FLIP_LEFT_RIGHT)
+    def paste(self, picture, centre_x, centre_y):
         left, top = round(centre_x - picture.width / 2), round(centre_y - picture.height / 2)
         self.image.alpha_composite(picture, (left, top)) if left >= 0 and top >= 0 else self.clipped(picture, left, top)
-        # The box of what shows, without the picture's clear edges.
+
+    def place(self, picture, centre_x, centre_y, order, flip=False):
+        """A sprite to draw at its order; the box of what shows of it (its clear edges left out)."""
+        if flip:
+            picture = picture.transpose(Image.FLIP_LEFT_RIGHT)
+        self.sprites.append((order, picture, centre_x, centre_y))
+        left, top = round(centre_x - picture.width / 2), round(centre_y - picture.height / 2)
         shown = picture.getchannel("A").getbbox() or (0, 0, picture.width, picture.height)
         return (left + shown[0], top + shown[1], left + shown[2], top + shown[3])
 
@@ -137,6 +146,7 @@ class Preview:
             self.image.alpha_composite(cut, (max(0, left), max(0, top)))
 
     def backgrounds(self):
+        """Behind everything, drawn at once."""
         pictures = sorted(self.objects("Picture"), key=lambda o: properties(o).get("sortingOrder", 0))
         if pictures:
             sky = self.assets.picture(properties(pictures[0])["picture"])
@@ -191,6 +201,9 @@ class Preview:
     # --- objects -------------------------------------------------------------------
 
     def marks(self):
+        self.overlays.append(self.walls_and_markers)
+
+    def walls_and_markers(self):
         for o in self.objects("Splitter"):
             top = max(0, o["y"])
             self.draw.rectangle((o["x"], top, o["x"] + o["width"] - 1, o["y"] + o["height"]), outline=WALL_COLOUR)
@@ -206,6 +219,9 @@ class Preview:
                                fill=MARK_COLOUR, font=self.assets.font)
 
     def label(self, box, text, colour):
+        self.overlays.append(lambda: self.named_box(box, text, colour))
+
+    def named_box(self, box, text, colour):
         left, top, right, _ = box
         self.draw.rectangle(box, outline=colour)
         tw = self.draw.textlength(text, font=self.assets.font)
@@ -222,24 +238,24 @@ class Preview:
             if kind == "Bridge":
                 self.bridge(o, colour)
                 continue
-            picture = self.assets.standing_picture(o["type"]) or self.missing(kind)
-            box = self.paste(picture, o["x"], o["y"])
+            picture, order = self.assets.standing_picture(o["type"])
+            box = self.place(picture or self.missing(), o["x"], o["y"], order)
             self.label(box, PROP_NAMES[kind], colour)
             values = properties(o)
             if kind == "Fairy":
-                self.fairy_way(o, values, colour)
+                self.overlays.append(lambda o=o, v=values, c=colour: self.fairy_way(o, v, c))
             if kind == "WaterBlock":
-                self.raft_way(o, values, colour, box)
+                self.overlays.append(lambda o=o, v=values, c=colour, b=box: self.raft_way(o, v, c, b))
 
     def bridge(self, o, colour):
         plank, post = self.assets.picture("Sprites/Objects/BridgeBlock"), self.assets.picture("Sprites/Objects/BridgePost")
         cells = round(o["width"] / CELL)
         for i in range(cells):
             if plank is not None:
-                self.paste(plank, o["x"] + (i + 0.5) * CELL, o["y"] + plank.height / 2)
+                self.place(plank, o["x"] + (i + 0.5) * CELL, o["y"] + plank.height / 2, BRIDGE_ORDER)
         for x in (o["x"], o["x"] + o["width"]):
             if post is not None:
-                self.paste(post, x, o["y"] - 0.17 * CELL)
+                self.place(post, x, o["y"] - 0.17 * CELL, BRIDGE_ORDER)
         self.label((o["x"], o["y"] - 8, o["x"] + o["width"], o["y"] + 14), "bridge", colour)
 
     def world_to_map(self, text):
@@ -268,7 +284,7 @@ class Preview:
         self.draw.line((end, y, start, y), fill=colour, width=1)
         self.draw.polygon([(end, y), (end + 5, y - 3), (end + 5, y + 3)], fill=colour)
 
-    def missing(self, kind):
+    def missing(self):
         """A mark for an object whose picture the build does not have."""
         picture = Image.new("RGBA", (CELL, CELL), (255, 0, 255, 160))
         ImageDraw.Draw(picture).text((4, 10), "?", fill=(255, 255, 255, 255), font=self.assets.font)
@@ -281,12 +297,14 @@ class Preview:
                 continue
             right = properties(o).get("Enemy/MoveSpeed", -1) > 0
             letter = self.letters[kind].upper() if right else self.letters[kind]
-            picture = self.assets.standing_picture(o["type"]) or self.missing(kind)
-            left, top, r, _ = self.paste(picture, o["x"], o["y"], flip=right)
-            x = (left + r) / 2
-            self.draw.rectangle((x - 7, top - 15, x + 7, top - 1), fill=ENEMY_TAG, outline=(255, 255, 255))
-            tw = self.draw.textlength(letter, font=self.assets.font)
-            self.draw.text((x - tw / 2, top - 14), letter, fill=(255, 255, 255), font=self.assets.font)
+            picture, order = self.assets.standing_picture(o["type"])
+            left, top, r, _ = self.place(picture or self.missing(), o["x"], o["y"], order, flip=right)
+            self.overlays.append(lambda x=(left + r) / 2, top=top, letter=letter: self.tag(x, top, letter))
+
+    def tag(self, x, top, letter):
+        self.draw.rectangle((x - 7, top - 15, x + 7, top - 1), fill=ENEMY_TAG, outline=(255, 255, 255))
+        tw = self.draw.textlength(letter, font=self.assets.font)
+        self.draw.text((x - tw / 2, top - 14), letter, fill=(255, 255, 255), font=self.assets.font)
 
 
 def level_number(file_name):
