@@ -243,9 +243,12 @@ void Graphics::draw(World&) {
   if (!renderer_) return;
   refreshWindowSize();
   SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (Camera* camera = mainCamera()) drawWorld(*camera);
+  if (Camera* camera = mainCamera()) {
+    drawWorld(*camera);
+  } else {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
 }
 
 void Graphics::endFrame(World&) {

@@ -33,6 +33,8 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_FRect;
+struct SDL_FPoint;
 
 namespace eng {
 
@@ -171,6 +173,8 @@ class Graphics : public Subsystem {
   void drawSprites(float scale, Vec2 viewTopLeft, Vec2 limit);
   void drawWorldTexts(const Camera& camera);
   SDL_Texture* worldTarget(int w, int h);
+  uint32_t targetFormat() const;
+  void copy(SDL_Texture* texture, const SDL_FRect& dest, double angle, const SDL_FPoint* pivot, bool mirrored);
   void drawFilled(SDL_Texture* tex, PixelRect dest, const PictureDraw& how);
   void saveScreenshot();
 

@@ -68,11 +68,24 @@ std::vector<Vec2> fillPolygon(FillMethod method, float amount, bool fromEnd) {
 
 // --- the world -----------------------------------------------------------------------
 
+// SDL's software renderer scales smoothly in one pass only between surfaces of one pixel
+// format; from any other it converts the whole frame into a new surface, scales that into
+// another and copies it over, three passes and two allocations a frame. So its target takes
+// the window's own format (the world is opaque: the format needs no alpha).
+uint32_t Graphics::targetFormat() const {
+  SDL_RendererInfo info{};
+  if (window_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+    uint32_t format = SDL_GetWindowPixelFormat(window_);
+    if (format != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(format) == 4) return format;
+  }
+  return SDL_PIXELFORMAT_RGBA8888;
+}
+
 SDL_Texture* Graphics::worldTarget(int w, int h) {
   if (!SDL_RenderTargetSupported(renderer_)) return nullptr;
   if (target_ && targetW_ == w && targetH_ == h) return target_;
   if (target_) SDL_DestroyTexture(target_);
-  target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  target_ = SDL_CreateTexture(renderer_, targetFormat(), SDL_TEXTUREACCESS_TARGET, w, h);
   targetW_ = w;
   targetH_ = h;
   if (target_) {
@@ -89,7 +102,16 @@ void Graphics::drawWorld(const Camera& camera) {
   Rect view = camera.drawnViewRect();
   Color bg = camera.backgroundColor;
   WorldFrame frame = planWorldFrame(view, windowSize_.width, windowSize_.height, kPixelsPerUnit, kMaxTargetSide);
-  if (SDL_Texture* t = worldTarget(frame.targetWidth, frame.targetHeight)) {
+  SDL_Texture* t = worldTarget(frame.targetWidth, frame.targetHeight);
+  // The target with its margin covers the window (unless a huge view was cut to the
+  // largest texture), and then the window needs no clearing: one full-frame pass fewer.
+  bool covers = t && frame.destX <= 0 && frame.destY <= 0 && frame.destX + frame.destWidth >= float(windowSize_.width) &&
+                frame.destY + frame.destHeight >= float(windowSize_.height);
+  if (!covers) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
+  if (t) {
     SDL_SetRenderTarget(renderer_, t);
     SDL_SetRenderDrawColor(renderer_, channel(bg.r), channel(bg.g), channel(bg.b), 255);
     SDL_RenderClear(renderer_);
@@ -105,6 +127,16 @@ void Graphics::drawWorld(const Camera& camera) {
                 {float(windowSize_.width), float(windowSize_.height)});
   }
   drawWorldTexts(camera);
+}
+
+// The plain copy where nothing turns or mirrors: SDL's software renderer makes a turned or
+// mirrored copy of the picture first for every RenderCopyEx, turned or not.
+void Graphics::copy(SDL_Texture* texture, const SDL_FRect& dest, double angle, const SDL_FPoint* pivot, bool mirrored) {
+  if (angle == 0 && !mirrored) {
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dest);
+    return;
+  }
+  SDL_RenderCopyExF(renderer_, texture, nullptr, &dest, angle, pivot, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
 void Graphics::drawSprites(float scale, Vec2 viewTopLeft, Vec2 limit) {
@@ -140,8 +172,7 @@ void Graphics::drawSprites(float scale, Vec2 viewTopLeft, Vec2 limit) {
     SDL_FRect dest{std::round(cx - pivot.x), std::round(cy - pivot.y), size.x, size.y};
     tint(p->texture, s->color);
     setBlendFor(*p, s->color.a);
-    SDL_RenderCopyExF(renderer_, p->texture, nullptr, &dest, -o.worldAngle(), &pivot,
-                      mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    copy(p->texture, dest, -o.worldAngle(), &pivot, mirrored);
   }
   drawOthersUpTo(std::numeric_limits<int>::max(), std::numeric_limits<uint64_t>::max());
 }
@@ -172,9 +203,7 @@ void Graphics::drawPicture(const Picture& picture, PixelRect dest, const Picture
   }
   tint(picture.texture, how.tint);
   setBlendFor(picture, how.tint.a);
-  SDL_FRect d{dest.x, dest.y, dest.w, dest.h};
-  SDL_RenderCopyExF(renderer_, picture.texture, nullptr, &d, -how.angle, nullptr,
-                    how.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  copy(picture.texture, {dest.x, dest.y, dest.w, dest.h}, -how.angle, nullptr, how.flipX);
 }
 
 void Graphics::drawFilled(SDL_Texture* tex, PixelRect dest, const PictureDraw& how) {
