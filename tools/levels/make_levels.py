@@ -4,6 +4,15 @@ drawings in world1.py to world4.py and scripted.py beside it, and the broken map
 
     python3 tools/levels/make_levels.py            # the levels, into assets/levels
     python3 tools/levels/make_levels.py --fixtures # the checker's broken maps, into tests/fixtures/levels
+    python3 tools/levels/make_levels.py --previews ASSETS OUT
+                                                   # pictures of the built maps, for review
+
+The previews (level_previews.py beside this script, on Debian's python3-pil) are drawn by
+the build into build/level_previews once the art is made: Level<N>.png, each map whole at
+the game's 32 pixels a cell with its world's tiles and backgrounds, its water and spikes,
+its enemies as their standing pictures tagged with their letters below, its props outlined
+and named; and overview.png, every level of the level table scaled down under its number
+in a grid five levels wide, a level with no map yet shown as not built.
 
 The drawings are the source: edit them there and run the script; the .tmj files are its
 output, committed so that the game and the editor read them without this script.
@@ -558,6 +567,14 @@ def fixtures():
 
 def main():
     root = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+    if sys.argv[1:2] == ["--previews"]:
+        if len(sys.argv) != 4:
+            raise SystemExit("usage: make_levels.py --previews ASSETS OUT")
+        import level_previews  # beside this script; needs python3-pil, which the maps do not
+        letters = {kind: letter for letter, kind in ENEMIES.items()}
+        level_previews.write_previews(sys.argv[2], sys.argv[3], sorted(enemy_counts(root)), letters,
+                                      (MAP_LEFT_X, MAP_TOP_Y))
+        return
     if "--fixtures" in sys.argv[1:]:
         for name, m in fixtures().items():
             write(os.path.join(root, "tests", "fixtures", "levels", name + ".tmj"), m)
