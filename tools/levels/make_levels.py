@@ -631,6 +631,10 @@ def fixtures():
     out["start_at_the_wall"] = m
     m = fixture_map(); m["properties"] = [{"name": "Heroine/Player/StartPosition", "type": "string", "value": "-5, -1.284854, 0"}]
     out["unknown_map_property"] = m
+    for name, controller in [("unknown_controller", "Level99SceneController"), ("not_a_level_controller", "PlayerController"),
+                             ("script_without_its_objects", "Level5SceneController")]:
+        m = fixture_map(); m["properties"] = [{"name": "controller", "type": "string", "value": controller}]
+        out[name] = m
     out["with_props"] = props_fixture()
     out["sign_without_text"] = props_fixture(sign=(2, 7, ""))
     out["fairy_leg_outside"] = props_fixture(fairy=dict(at=(20, 1), drop=(40, 4), away=(-3, 0)))
