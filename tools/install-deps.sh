@@ -10,6 +10,7 @@ build_pkgs=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libbox2d-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
   abcmidi fluidsynth fluid-soundfont-gm vorbis-tools sox ffmpeg
+  python3 python3-pil
 )
 test_pkgs=(
   libgtest-dev googletest libbenchmark-dev

@@ -94,7 +94,11 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
     else if (a == "--input") o.inputFile = *v;
     else if (a == "--record") o.recordFile = *v;
     else if (a == "--until-scene") o.untilScene = *v;
-    else if (a == "--dump-state") o.dumpStateFile = *v;
+    else if (a == "--dump-state") {
+      // An empty name would mean no dump at all: refused, not quietly run without one.
+      if (v->empty()) { error = "--dump-state needs a file name, e.g. --dump-state state.json"; return std::nullopt; }
+      o.dumpStateFile = *v;
+    }
     else if (a == "--data-dir") o.dataDir = *v;
     else if (a == "--assets") o.assetRoot = *v;
     else if (a == "--renderer") {

@@ -64,6 +64,32 @@ eng::Rect WorldBox(const eng::BoxCollider& c) {
   return {o.worldMatrix().apply(c.offset), {std::fabs(c.size.x * s.x) / 2, std::fabs(c.size.y * s.y) / 2}};
 }
 
+// What an enemy parent object needs wherever it stands: its parts with their sprites; to be
+// one of the kinds, named after it, its bubble carrying that kind's table; bubble pictures
+// under that name.
+std::vector<std::string> EnemyFaults(eng::World& world, const eng::Object& e, const std::string& who) {
+  std::vector<std::string> faults;
+  for (const char* part : kEnemyParts) {
+    eng::Object* p = e.find(part);
+    if (!p || !p->get<eng::Sprite>()) faults.push_back(who + " has no \"" + part + "\" with a sprite");
+  }
+  if (!world.resources().exists("Sprites/Characters/" + e.name() + "/Bubbled_001", ".png"))
+    faults.push_back(who + ": its bubble pictures follow its name, and Sprites/Characters/" + e.name() +
+                     "/Bubbled_001 does not exist; name it after its kind");
+  const EnemyKind* k = FindEnemyKind(e.name());
+  if (!k) {
+    std::string kinds;
+    for (const EnemyKind& row : EnemyKinds()) kinds += (kinds.empty() ? "" : ", ") + row.name;
+    faults.push_back(who + " is no enemy kind (the kinds: " + kinds + ")");
+    return faults;
+  }
+  eng::Object* body = e.find("Bubble/Body");
+  eng::Component* bubble = body ? body->get<IBubbleController>() : nullptr;
+  if (bubble && bubble->typeName() != k->bubbleClass())
+    faults.push_back(who + "'s bubble is a " + bubble->typeName() + ", not the " + k->bubbleClass() + " of its kind");
+  return faults;
+}
+
 // The built scene, not yet part of the World, with what the checks look at.
 class BuiltLevel {
  public:
@@ -268,36 +294,14 @@ class LevelChecks {
 
   void enemy(const eng::Object& e) {
     std::string who = aboutEnemy(e);
-    for (const char* part : kEnemyParts) {
-      eng::Object* p = e.find(part);
-      if (!p || !p->get<eng::Sprite>()) fault(who + " has no \"" + part + "\" with a sprite");
-    }
     if (e.parent()) fault(who + " is not one of the scene's roots");
-    kind(e, who);
-    if (!world_.resources().exists("Sprites/Characters/" + e.name() + "/Bubbled_001", ".png"))
-      fault(who + ": its bubble pictures follow its name, and Sprites/Characters/" + e.name() +
-            "/Bubbled_001 does not exist; name it after its kind");
+    for (std::string& f : EnemyFaults(world_, e, who)) fault(std::move(f));
     eng::Object* body = e.find("Enemy");
     auto* box = body ? body->get<eng::BoxCollider>() : nullptr;
     if (!box) return;
     eng::Rect r = WorldBox(*box);
     if (r.left() < left_.right() || r.right() > right_.left()) fault(who + " is not between the walls");
     if (auto why = groundFault(r.center.x, r.bottom())) fault(who + " does not stand on ground: " + *why);
-  }
-
-  // An enemy is one of the kinds, named after it, its bubble carrying that kind's table.
-  void kind(const eng::Object& e, const std::string& who) {
-    const EnemyKind* k = FindEnemyKind(e.name());
-    if (!k) {
-      std::string kinds;
-      for (const EnemyKind& row : EnemyKinds()) kinds += (kinds.empty() ? "" : ", ") + row.name;
-      fault(who + " is no enemy kind (the kinds: " + kinds + ")");
-      return;
-    }
-    eng::Object* body = e.find("Bubble/Body");
-    eng::Component* bubble = body ? body->get<IBubbleController>() : nullptr;
-    if (bubble && bubble->typeName() != k->bubbleClass())
-      fault(who + "'s bubble is a " + bubble->typeName() + ", not the " + k->bubbleClass() + " of its kind");
   }
 
   void hero() {
@@ -486,6 +490,31 @@ std::vector<std::string> LevelNames(const std::string& assetRoot) {
   return out;
 }
 
+// Every kind's template, built once as a level would build it, whether a level places the
+// kind yet or not.
+std::vector<std::string> CheckEnemyKinds(eng::World& world) {
+  std::vector<std::string> faults;
+  for (const EnemyKind& kind : EnemyKinds()) {
+    const std::string path = "Prefabs/Characters/" + kind.name;
+    eng::JsonDocument doc;
+    doc.file = path;
+    doc.root = {{"objects", {{{"template", path}}}}};
+    eng::PreparedScene prepared;
+    prepared.name = path;
+    prepared.document = &doc;
+    try {
+      BuiltLevel built(world, eng::SceneLoader(world).buildDetached(prepared));
+      const eng::Object* root = built.named(kind.name);
+      if (!root) faults.push_back(path + ": its root is not named " + kind.name);
+      for (std::string& f : root ? EnemyFaults(world, *root, "the kind's template") : std::vector<std::string>{})
+        faults.push_back(path + ": " + f);
+    } catch (const eng::DataError& e) {
+      faults.push_back(path + ": " + e.what());
+    }
+  }
+  return faults;
+}
+
 std::unique_ptr<eng::Registry> AllComponents() {
   auto r = std::make_unique<eng::Registry>();
   eng::registerEngineComponents(*r);
@@ -547,5 +576,8 @@ int runLevelCheck(const std::vector<std::string>& args, std::ostream& out, std::
     if (faults.empty()) out << name << ": ok\n";
     sound = sound && faults.empty();
   }
-  return sound ? 0 : 1;
+  std::vector<std::string> kindFaults = CheckEnemyKinds(world);
+  for (const std::string& f : kindFaults) err << f << "\n";
+  if (kindFaults.empty()) out << "enemy kinds: ok\n";
+  return sound && kindFaults.empty() ? 0 : 1;
 }

@@ -13,10 +13,11 @@
 // drop point and last point lie inside the map, a bridge over water with a bank at each
 // end, a raft drifting left over water all the way. Enemies that scripts or
 // summoners add at run time raise the level's count themselves, so the scene holds
-// exactly the table's number.
+// exactly the table's number. Every enemy kind's template is built once as well and
+// checked as a placed enemy is, so a kind no level places yet cannot hide a fault.
 //
 // Each sound level is reported on `out`; each fault on `err` as "Level<N>: what is
-// wrong". Exit code 0 when every level is sound, 1 when any has a fault, 2 for a bad
+// wrong" (a kind's as "Prefabs/Characters/<Kind>: what is wrong"). Exit code 0 when every level is sound, 1 when any has a fault, 2 for a bad
 // command line.
 #pragma once
 

@@ -24,6 +24,12 @@ constexpr std::array<PotionOffer, 3> kPotions{{
 constexpr int kTileCount = 4;
 }  // namespace
 
+std::vector<std::string> MarketController::Spawns() {
+  std::vector<std::string> out{kMarketItemTemplate, kMarketItemAdRewardTemplate};
+  for (const PotionOffer& potion : kPotions) out.push_back(MarketItemController::IconPath(potion.IconName));
+  return out;
+}
+
 void MarketController::onFirstFrame() { PopulateItems(); }
 
 void MarketController::PopulateItems() {

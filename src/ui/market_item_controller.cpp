@@ -22,6 +22,8 @@ eng::Ref<T> componentOf(const eng::Ref<eng::Object>& o) {
 }
 }  // namespace
 
+std::string MarketItemController::IconPath(const std::string& iconName) { return kIconFolder + iconName; }
+
 void MarketItemController::onFirstFrame() {
   eng::Object& tile = object();
   goIcon = tile.find("Icon");
@@ -42,7 +44,7 @@ void MarketItemController::onFirstFrame() {
       if (MarketItemController* item = self.get()) item->BtnBuyClick();
     });
   }
-  if (eng::Image* icon = imgIcon.get()) icon->setPicture(kIconFolder + IconName);
+  if (eng::Image* icon = imgIcon.get()) icon->setPicture(IconPath(IconName));
   if (eng::Label* t = txtTitle.get()) t->text = Title;
   if (eng::Label* t = txtDesc.get()) t->text = Desc;
   if (eng::Label* t = txtPrice.get()) t->text = Price;

@@ -24,6 +24,9 @@ class MarketItemController : public eng::Component {
   std::string Desc;
   std::string Price;  // whole coins
 
+  // The icon's picture: "Sprites/Objects/RedPotion" for "RedPotion".
+  static std::string IconPath(const std::string& iconName);
+
   void BtnBuyClick();
   void BuyRapidFirePotion();
   void BuySpeedPotion();

@@ -1,11 +1,19 @@
 // The build's copy of the data: what the sources hold, and nothing they no longer hold,
-// so a test that passes here passes on a clean clone too.
+// so a test that passes here passes on a clean clone too. The level previews the build
+// draws for review.
 #include <gtest/gtest.h>
+
+#include <SDL_image.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
 
+#include <nlohmann/json.hpp>
+
+#include "shared/variables.h"
 #include "support/temp_assets.h"
 
 namespace {
@@ -37,6 +45,40 @@ TEST(BuildAssets, TheCopyRemovesDataDeletedFromTheSourcesAndKeepsWhatGeneratorsM
   EXPECT_FALSE(fs::exists(built.dir / "levels/Level1.tmj"));
   EXPECT_TRUE(fs::exists(built.dir / "scenes/Kept.json"));
   EXPECT_TRUE(fs::exists(built.dir / "Animations/Hero.clips.json"));
+}
+
+// The size of a PNG, {0, 0} when there is none or it does not decode.
+std::pair<int, int> pictureSize(const fs::path& file) {
+  SDL_Surface* picture = fs::exists(file) ? IMG_Load(file.string().c_str()) : nullptr;
+  if (!picture) return {0, 0};
+  std::pair<int, int> size{picture->w, picture->h};
+  SDL_FreeSurface(picture);
+  return size;
+}
+
+// Each built map has its preview, the whole map at 32 pixels a cell; a level without a map
+// has none. The overview holds every level of the level table, five to a row in cells of
+// 480 x 140 pixels (the number above, the preview below).
+TEST(LevelPreviews, EachBuiltLevelHasOneAtItsMapsSizeAndTheOverviewHoldsTheWholeTable) {
+  const fs::path previews = SUD_TEST_PREVIEWS, maps = fs::path(SUD_TEST_ASSETS) / "levels";
+  int built = 0;
+  for (const auto& [level, enemies] : Variables::Levels::InitLevelEnemies) {
+    const std::string name = "Level" + std::to_string(level);
+    SCOPED_TRACE(name);
+    if (!fs::exists(maps / (name + ".tmj"))) {
+      EXPECT_FALSE(fs::exists(previews / (name + ".png"))) << "a preview of no map";
+      continue;
+    }
+    ++built;
+    std::ifstream in(maps / (name + ".tmj"));
+    const nlohmann::json map = nlohmann::json::parse(in);
+    EXPECT_EQ(pictureSize(previews / (name + ".png")),
+              std::make_pair(map["width"].get<int>() * map["tilewidth"].get<int>(),
+                             map["height"].get<int>() * map["tileheight"].get<int>()));
+  }
+  EXPECT_GT(built, 0);
+  const int levels = int(Variables::Levels::InitLevelEnemies.size()), columns = 5;
+  EXPECT_EQ(pictureSize(previews / "overview.png"), std::make_pair(columns * 480, (levels + columns - 1) / columns * 140));
 }
 
 }  // namespace

@@ -62,6 +62,7 @@ TEST(Levels, EveryLevelPassesTheChecker) {
   EXPECT_EQ(runLevelCheck({"--assets", SUD_TEST_ASSETS}, out, err), 0) << err.str();
   for (int n = 1; n <= kLevels; ++n)
     EXPECT_NE(out.str().find("Level" + std::to_string(n) + ": ok"), std::string::npos) << "Level" << n << "\n" << err.str();
+  EXPECT_NE(out.str().find("enemy kinds: ok"), std::string::npos) << err.str();
 }
 
 TEST(Levels, TheCheckerNamesTheFaultOfABrokenMap) {
@@ -131,6 +132,22 @@ TEST(Levels, AMapPlacesEveryKindWithItsFields) {
   EXPECT_TRUE(g.world.find("Wolf1")->find("Enemy")->get<Wolf1Controller>()->EnableJumbing);
   EXPECT_FALSE(g.world.find("Orc2")->find("Enemy")->get<Orc2Controller>()->EnableAttacking);
   EXPECT_FALSE(g.world.find("Wizard2")->get<EnemyParentController>()->ShowObjectAfterDead);
+}
+
+// A kind no level places is built all the same: its broken template is named.
+TEST(Levels, TheCheckerBuildsTheTemplateOfAKindNoLevelPlaces) {
+  testing_support::TempAssets assets;
+  for (const auto& entry : fs::directory_iterator(SUD_TEST_ASSETS))
+    testing_support::linkTree(entry.path(), assets.dir / entry.path().filename());
+  assets.write("Prefabs/Characters/Dragon2.json",
+               R"({"base": "Prefabs/Characters/Enemy", "name": "Dragon2",
+                   "set": {"Enemy": {"components": [{"type": "Dragon2EnemyController", "FlameSpeed": 1}]}}})");
+  std::ostringstream out, err;
+  EXPECT_EQ(runLevelCheck({"--assets", assets.root(), "Level1"}, out, err), 1);
+  EXPECT_NE(out.str().find("Level1: ok"), std::string::npos) << "Level1 places no dragon";
+  EXPECT_NE(err.str().find("Prefabs/Characters/Dragon2: "), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("FlameSpeed"), std::string::npos) << err.str();
+  EXPECT_EQ(out.str().find("enemy kinds: ok"), std::string::npos) << out.str();
 }
 
 TEST(Levels, TheCommandLineIsChecked) {

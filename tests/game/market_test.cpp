@@ -3,18 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "game/level_test_support.h"
 #include "platform/audio/sound_source.h"
 #include "platform/log.h"
+#include "platform/resources.h"
 #include "platform/object.h"
 #include "platform/services/local_ads.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/ui.h"
+#include "scenes/level_loader.h"
 #include "shared/game_data.h"
 #include "shared/persistent_data.h"
 #include "shared/variables.h"
@@ -230,5 +233,29 @@ TEST_F(MarketVideo, TheRewardWaitsForTheNextWriteOfThePurse) {
   buy(0);
   EXPECT_EQ(*saved().LevelsCompletedWithCoins.find(0), Decimal(18));
 }
+
+// The tiles the market makes and the icons it gives them are checked when a level loads,
+// not when the player first opens the market.
+class MarketSpawns : public testing::TestWithParam<const char*> {};
+
+TEST_P(MarketSpawns, AMissingTileOrIconFailsTheLevelsLoadNotTheMarket) {
+  level_test::AssetsWithout assets(GetParam());
+  testing_support::GameWorld game(assets.path());
+  installLevelLoader(game.world);
+  std::string path = std::filesystem::path(GetParam()).replace_extension().string();
+  try {
+    game.load("Level1");
+    FAIL() << "Level1 loaded without " << GetParam();
+  } catch (const eng::DataError& e) {
+    EXPECT_NE(e.reason.find("a MarketController loads '" + path + "' during play"), std::string::npos) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TilesAndIcons, MarketSpawns,
+                         testing::Values("Prefabs/UI/MarketItem.json", "Prefabs/UI/MarketItemAdReward.json",
+                                         "Sprites/Objects/GreenPotion.png"),
+                         [](const testing::TestParamInfo<const char*>& file) {
+                           return std::filesystem::path(file.param).stem().string();
+                         });
 
 }  // namespace

@@ -4,6 +4,15 @@ drawings in world1.py to world4.py and scripted.py beside it, and the broken map
 
     python3 tools/levels/make_levels.py            # the levels, into assets/levels
     python3 tools/levels/make_levels.py --fixtures # the checker's broken maps, into tests/fixtures/levels
+    python3 tools/levels/make_levels.py --previews ASSETS OUT
+                                                   # pictures of the built maps, for review
+
+The previews (level_previews.py beside this script, on Debian's python3-pil) are drawn by
+the build into build/level_previews once the art is made: Level<N>.png, each map whole at
+the game's 32 pixels a cell with its world's tiles and backgrounds, its water and spikes,
+its enemies as their standing pictures tagged with their letters below, its props outlined
+and named; and overview.png, every level of the level table scaled down under its number
+in a grid five levels wide, a level with no map yet shown as not built.
 
 The drawings are the source: edit them there and run the script; the .tmj files are its
 output, committed so that the game and the editor read them without this script.
@@ -67,6 +76,7 @@ placed at his start position); rows 8 to 10 are the ground he starts on. Each le
 EnemyBubbleLimit marker), low enough in the first levels for the Hero to reach them.
 """
 
+import functools
 import json
 import math
 import os
@@ -102,9 +112,12 @@ PARALLAX = {  # world: share of the camera's motion for the sky, far and mid lay
     4: (0.95, 0.7, 0.4),   # the castle at night: the stars hang still
 }
 TILESET_IMAGE = "../Sprites/Tiles/World%d/tileset.png"
-# The tileset's sixteen pieces by their open sides (top, bottom, left, right).
+# The tileset's sixteen pieces by their open sides (top, bottom, left, right), each drawn in
+# TILE_VARIANTS variants, one set of sixteen after the other.
 TILE_SIDES = ["C", "T", "TL", "TR", "TLR", "L", "R", "LR", "B", "BL", "BR", "BLR", "TB", "TBL", "TBR", "TBLR"]
-PROPS_FIRST_GID = 17
+TILE_VARIANTS = 4
+TILESET_COLUMNS = 8
+PROPS_FIRST_GID = len(TILE_SIDES) * TILE_VARIANTS + 1
 # Pixels of the water's cells above its deadly shape: the Hero dies once he is in the
 # water, not while his feet touch the bank beside it.
 WATER_INSET = 8
@@ -128,6 +141,18 @@ CHANGER_WIDTH = 16  # pixels: the outer half of a stretch's last cell
 # far), in cells, with a margin: a gap on the same height, and a gap one cell up.
 JUMP_ACROSS = 3
 JUMP_UP = 2
+
+@functools.lru_cache(maxsize=None)
+def tile_variant(column, row):
+    """The variant of the ground piece in a cell, fixed by its position so a map comes out the
+    same every time: a hash of the cell picks it among those its left and upper neighbours do
+    not show, so no two cells side by side or one above the other repeat one motif."""
+    taken = {tile_variant(column - 1, row) if column > 0 else None, tile_variant(column, row - 1) if row > 0 else None}
+    h = (column * 0x9E3779B1 + row * 0x85EBCA77) & 0xFFFFFFFF
+    h = ((h ^ (h >> 15)) * 0x2C1B3C6D) & 0xFFFFFFFF
+    free = [v for v in range(TILE_VARIANTS) if v not in taken]
+    return free[(h >> 13) % len(free)]
+
 
 def world_of(number):
     """The world a level belongs to: its tiles, backgrounds and their parallax."""
@@ -198,9 +223,10 @@ class Level:
         return self.at(column, row) == "#"
 
     def ground_piece(self, column, row):
+        """The tileset's piece for a ground cell: its open sides, in its position's variant."""
         sides = "".join(s for s, (dc, dr) in zip("TBLR", [(0, -1), (0, 1), (-1, 0), (1, 0)])
                         if not self.is_ground(column + dc, row + dr))
-        return TILE_SIDES.index(sides or "C")
+        return tile_variant(column, row) * len(TILE_SIDES) + TILE_SIDES.index(sides or "C")
 
     def layers(self):
         ground, surface, deep, traps = [], [], [], []
@@ -498,8 +524,9 @@ class MapWriter:
             "width": lv.width, "height": ROWS, "tilewidth": CELL, "tileheight": CELL,
             "nextlayerid": 14, "nextobjectid": self.next_id,
             "tilesets": [
-                {"firstgid": 1, "name": "World%d" % lv.world, "image": TILESET_IMAGE % lv.world, "imagewidth": 256,
-                 "imageheight": 64, "tilewidth": CELL, "tileheight": CELL, "tilecount": 16, "columns": 8,
+                {"firstgid": 1, "name": "World%d" % lv.world, "image": TILESET_IMAGE % lv.world,
+                 "imagewidth": TILESET_COLUMNS * CELL, "imageheight": (PROPS_FIRST_GID - 1) // TILESET_COLUMNS * CELL,
+                 "tilewidth": CELL, "tileheight": CELL, "tilecount": PROPS_FIRST_GID - 1, "columns": TILESET_COLUMNS,
                  "margin": 0, "spacing": 0},
                 {"firstgid": PROPS_FIRST_GID, "name": "Props", "tilewidth": CELL, "tileheight": CELL,
                  "tilecount": len(PROPS), "columns": 0, "margin": 0, "spacing": 0,
@@ -649,6 +676,14 @@ def fixtures():
 
 def main():
     root = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+    if sys.argv[1:2] == ["--previews"]:
+        if len(sys.argv) != 4:
+            raise SystemExit("usage: make_levels.py --previews ASSETS OUT")
+        import level_previews  # beside this script; needs python3-pil, which the maps do not
+        letters = {kind: letter for letter, kind in ENEMIES.items()}
+        level_previews.write_previews(sys.argv[2], sys.argv[3], sorted(enemy_counts(root)), letters,
+                                      (MAP_LEFT_X, MAP_TOP_Y))
+        return
     if "--fixtures" in sys.argv[1:]:
         for name, m in fixtures().items():
             write(os.path.join(root, "tests", "fixtures", "levels", name + ".tmj"), m)
