@@ -138,50 +138,49 @@ LEVELS = {
         fields={(31, 7): {"Controller/HeadDelay": 1.0}, (38, 7): {"Controller/HeadDelay": 2.0},
                 (47, 6): {"Controller/HeadDelay": 3.0}, (64, 7): {"Controller/HeadDelay": 4.0}},
         chests=[(44, 6, 4, 6, 0)]),
-    # Level 28: the long climb. Skeletons and zombies on the approach, a rising skeleton
-    # and a goblin on a ledge, a vampire past the pool, a dragon between the old bones of
-    # a plateau, and a crowd by the far wall.
+    # Level 28: the long march. Every kind of the mountains so far, one after another on
+    # a long flat: throwers on mounds over the Hero's head, old bones waking past the first
+    # mound, a dragon past the pool, and a crowd by the far wall.
     28: dict(limit=0.8, drawing="""
 ......................................................................
 ......................................................................
 ......................................................................
 ......................................................................
 ......................................................................
-......................t....g..........................................
-....................##########...................u...r...u............
-...........s...z..############.y.......d...Z...############..x..b..u..
-##################################~~~#################################
-##################################~~~#################################
+......................................................................
+.....................g.........................a......................
+............s...y...###....b...u..Z......z..r.###.....t...x...u...d...
+#####################################~~~##############################
+#####################################~~~##############################
 ######################################################################
 """,
-        bridges=[(8, 34, 36)],
-        fields={(49, 6): {"Controller/HeadDelay": 0.5}, (57, 6): {"Controller/HeadDelay": 2.0},
-                (67, 7): {"Controller/HeadDelay": 3.5}},
-        chests=[(68, 7, 4, 8, 0)],
-        fairy=dict(at=(44, 1), drop=(32, 3), away=(-3, 0))),
-    # Level 29: the high pass. A vampire on the flat, skeletons of two kinds in the
-    # dip, a stair to a ledge where a dragon and an archer walk, a skeleton under it, a
-    # goblin and a dragon on the far flat and old bones past the last pool.
+        bridges=[(8, 37, 39)],
+        fields={(31, 7): {"Controller/HeadDelay": 0.5}, (62, 7): {"Controller/HeadDelay": 3.0}},
+        chests=[(20, 6, 4, 8, 0)],
+        fairy=dict(at=(44, 1), drop=(30, 3), away=(-3, 0))),
+    # Level 29: the high pass. A vampire and a rising skeleton on the flat, old bones
+    # before a stair up to a high ledge where an archer walks, a dragon under the ledge,
+    # more bones and a skeleton past it, a goblin on a mound and a dragon by the far wall.
     29: dict(limit=1.2, drawing="""
 ......................................................................
 ......................................................................
 ......................................................................
 ......................................................................
-................................................r..a..................
-...........................................##########.................
-........................................###...........................
-..............d.....###.....t.....u..######...s.........g.r.......u...
-#############################################################~~~######
-#############################################################~~~######
+..................................................a...................
+............................................##########................
+.........................................###....................g.....
+..............d.......t...........u...###.......r.......u...s..###.r..
+######################################################################
+######################################################################
 ######################################################################
 """,
-        bridges=[(8, 61, 63)],
-        fields={(34, 7): {"Controller/HeadDelay": 1.5}, (66, 7): {"Controller/HeadDelay": 3.0}},
+        fields={(34, 7): {"Controller/HeadDelay": 1.0}, (56, 7): {"Controller/HeadDelay": 3.0}},
         chests=[(45, 4, 5, 6, 0)]),
-    # Level 30: the wizard's hollow. He stands in a long hollow and calls up a skeleton
-    # every few seconds on his far side; they rise and walk inside the hollow and cannot
-    # climb out, so the start stays safe; the Hero comes at him from behind, and a magnet
-    # over the hollow's near rim gathers the trapped ones.
+    # Level 30: the wizard's pen. He stands between two narrow channels of icy water and
+    # calls up a skeleton every few seconds on his far side; they rise and walk between the
+    # channels and never cross them, so the start stays safe. The Hero traps them from the
+    # near bank, pops them under the magnet over the near channel and comes at the wizard
+    # from behind.
     30: dict(limit=0.5, drawing="""
 ........................................................
 ........................................................
@@ -190,16 +189,16 @@ LEVELS = {
 ........................................................
 .................@......................................
 ........................................................
-........................................................
-##################......m.....................##########
-########################################################
+........................m...............................
+#################~############################~#########
+#################~############################~#########
 ########################################################
 """,
-        sign=(3, 7, "The wizard calls up a skeleton every few breaths. Trap them in the hollow, "
+        sign=(3, 7, "The wizard calls up a skeleton every few breaths. Trap them across the water, "
                 "then bubble the wizard himself!"),
-        fields={(24, 8): {"Enemy/IsMoving": False}}),
+        fields={(24, 7): {"Enemy/IsMoving": False}}),
 }
 
 # Drawn, but kept out of the game until the player bot finishes them (the level script
 # writes only LEVELS): the bot has yet to learn the kinds they bring.
-WAITING = {number: LEVELS.pop(number) for number in (24, 28, 29, 30)}
+WAITING = {number: LEVELS.pop(number) for number in (24, 30)}
