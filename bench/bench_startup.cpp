@@ -59,6 +59,9 @@ void BM_StartUpToTheMenu(benchmark::State& state) {
   eng::setLogQuiet(true);
   bench::useDummyVideoWithoutADisplay();
   bench::DataFolder data;
+  // A start as every start after the first: the data folder knows which renderer draws
+  // best here, so OpenGL is not asked (the first start, asking, is game_first_ms).
+  double firstMs = gameFirstMenuFrameMs(data);
   double floorMs = 0, gameMs = 0;
   for (auto _ : state) {
     floorMs += bareFirstPresentMs();
@@ -67,6 +70,7 @@ void BM_StartUpToTheMenu(benchmark::State& state) {
   double n = double(state.iterations());
   state.counters["floor_ms"] = floorMs / n;
   state.counters["game_ms"] = gameMs / n;
+  state.counters["game_first_ms"] = firstMs;
   state.counters["ratio"] = gameMs / floorMs;
 }
 BENCHMARK(BM_StartUpToTheMenu)->Unit(benchmark::kMillisecond)->Iterations(3);

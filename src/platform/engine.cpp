@@ -26,10 +26,11 @@ void installEngine(World& world, const EngineSetup& setup) {
   // Order matters: it is the order of each frame's hooks, and of drawing (world, then
   // the screen UI, then the services' overlays).
   world.addSystem(makePhysics(world));
-  installRender(world);
+  auto dataFolder = std::make_unique<DataFolder>(setup.dataDir);  // the window keeps a note in it
+  installRender(world, dataFolder->path(kRendererMemoFile));
   world.addSystem(std::make_unique<Ui>(world));
   world.addSystem(std::make_unique<Audio>(world));
-  auto& folder = world.addSystem(std::make_unique<DataFolder>(setup.dataDir));
+  auto& folder = world.addSystem(std::move(dataFolder));
   world.addSystem(std::make_unique<LocalAnalytics>(folder));
   world.addSystem(std::make_unique<AppFacts>(world));
   // Last, so its overlay draws over everything and takes the touches first.

@@ -15,6 +15,9 @@ struct EngineSetup {
   std::vector<std::string> adPlacements;  // the rewarded-video placements the game shows
 };
 
+// The data folder's note of which renderer draws best on this machine.
+inline constexpr const char* kRendererMemoFile = "renderer.txt";
+
 // Installs physics, drawing, screen UI, sound and the services (ads, analytics, data
 // folder, app facts) on a new World. Headless worlds get the same subsystems without
 // window or audio device.

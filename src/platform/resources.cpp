@@ -27,6 +27,8 @@ void JsonDocument::fail(const nlohmann::json::json_pointer& where, const std::st
 Resources::Resources(std::string root) : root_(std::move(root)) {}
 
 std::string Resources::filePath(std::string_view resourcePath, std::string_view extension) const {
+  std::string key = std::string(resourcePath) + '\n' + std::string(extension);
+  if (auto it = found_.find(key); it != found_.end()) return it->second;
   std::string p(resourcePath);
   auto refuse = [&](const std::string& why) {
     throw DataError(p.empty() ? std::string("(empty resource path)") : p, 0, "refused resource path: " + why);
@@ -47,6 +49,8 @@ std::string Resources::filePath(std::string_view resourcePath, std::string_view 
   }
   std::string file = root_ + "/" + p + std::string(extension);
   refuseLinksOut(file, p);
+  std::error_code ec;
+  if (fs::is_regular_file(file, ec)) found_.emplace(std::move(key), file);
   return file;
 }
 
@@ -61,8 +65,10 @@ void Resources::refuseLinksOut(const std::string& file, const std::string& resou
 }
 
 bool Resources::exists(std::string_view resourcePath, std::string_view extension) const {
-  std::error_code ec;
-  return fs::is_regular_file(filePath(resourcePath, extension), ec);
+  std::string key = std::string(resourcePath) + '\n' + std::string(extension);
+  if (found_.count(key)) return true;
+  filePath(resourcePath, extension);  // remembers it when it is there
+  return found_.count(key) > 0;
 }
 
 std::string Resources::readText(const std::string& path, const std::string& nameForMessages) {

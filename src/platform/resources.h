@@ -61,6 +61,10 @@ class Resources {
 
   std::string root_;
   mutable std::string realRoot_;  // the root with its links resolved, once known
+  // The checked file paths of the resources found there, by path and extension: objects
+  // made mid-level (a bubble's pop, a coin) ask again each time, and a file does not go
+  // away while the game runs. One not there is looked for again (it may be written yet).
+  mutable std::map<std::string, std::string, std::less<>> found_;
   std::map<std::string, std::unique_ptr<JsonDocument>, std::less<>> cache_;
 };
 

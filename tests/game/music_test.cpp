@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/audio.h"
@@ -12,6 +17,7 @@
 #include "platform/ui/image.h"
 #include "shared/background_music_controller.h"
 #include "shared/sound_utils.h"
+#include "shared/variables.h"
 #include "support/game_world.h"
 #include "support/temp_assets.h"
 
@@ -67,6 +73,28 @@ TEST(MusicTable, ScenesPickTheirTracks) {
       {"Level41", std::nullopt},      {"Level0", std::nullopt},       {"Level07", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(Music::TrackForScene(c.scene), c.track) << c.scene;
+}
+
+// Every level of the level table plays a track of its own world ("AuLevels02..." for 11 to
+// 20), its world's boss track exactly in the world's last level, and the plain levels of a
+// world change their track at most once, from the first group to the second.
+TEST(MusicTable, EveryLevelOfTheLevelTablePlaysItsWorldsTrack) {
+  constexpr int kLevelsAWorld = 10;
+  std::map<int, std::vector<std::string_view>> plainTracks;  // a world's plain levels' tracks, one per change
+  for (const auto& [level, enemies] : Variables::Levels::InitLevelEnemies) {
+    const std::string scene = "Level" + std::to_string(level);
+    std::optional<Music::Track> track = Music::TrackForScene(scene);
+    ASSERT_TRUE(track && *track != Music::TrackCount) << scene << " plays no track";
+    const int world = (level - 1) / kLevelsAWorld + 1;
+    const std::string_view name = Music::TrackObjectName(*track);
+    const std::string worldTracks = "AuLevels0" + std::to_string(world);
+    const bool boss = level % kLevelsAWorld == 0;
+    EXPECT_EQ(name.substr(0, worldTracks.size()), worldTracks) << scene;
+    EXPECT_EQ(name.ends_with("Boss"), boss) << scene << " plays " << name;
+    std::vector<std::string_view>& plain = plainTracks[world];
+    if (!boss && (plain.empty() || plain.back() != name)) plain.push_back(name);
+  }
+  for (const auto& [world, tracks] : plainTracks) EXPECT_LE(tracks.size(), 2u) << "world " << world;
 }
 
 TEST_F(MusicTest, TheFirstMusicObjectStaysAndMenuMusicGoesOnIntoTheLevelSelection) {

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "platform/render/graphics.h"
 #include "platform/render/input_feed.h"
 #include "platform/render/render.h"
+#include "platform/render/renderer_memo.h"
 #include "platform/render/sprite.h"
 #include "platform/render/world_frame.h"
 #include "platform/render/world_text.h"
@@ -560,6 +563,53 @@ TEST_F(RenderTest, AWindowShowsTheWorldScaledWithTheScreenUiOnTop) {
   EXPECT_GE(overlay.label.builds(), 1);
   w->frame(1.0f / 60);
   EXPECT_EQ(overlay.label.builds(), 1);  // the same text is not made again
+}
+
+// Which renderer draws is found out at the first start and kept in the data folder; a later
+// start on the same machine takes it from there instead of asking OpenGL, and a note
+// written for another machine (another driver, another SDL) is asked again and rewritten.
+TEST_F(RenderTest, TheRendererFoundAtOneStartIsKeptForTheNext) {
+  auto memoFile = assets.dir / "data" / "renderer.txt";
+  std::filesystem::create_directories(memoFile.parent_path());
+  eng::RendererMemo memo(memoFile, "this machine");
+  EXPECT_FALSE(memo.recall()) << "no note yet";
+  memo.remember(eng::RendererChoice::Software, "llvmpipe (LLVM 15.0.6, 256 bits)");
+  EXPECT_EQ(memo.recall(), eng::RendererChoice::Software);
+  memo.remember(eng::RendererChoice::Gpu, "Mesa Intel(R) UHD Graphics 620");
+  EXPECT_EQ(memo.recall(), eng::RendererChoice::Gpu);
+  EXPECT_FALSE(eng::RendererMemo(memoFile, "another machine").recall());
+  std::ofstream(memoFile, std::ios::trunc) << "not a note\n";
+  EXPECT_FALSE(memo.recall()) << "a broken note is asked again";
+  EXPECT_FALSE(eng::RendererMemo({}, "this machine").recall()) << "no data folder, nothing kept";
+
+  WindowWithoutDisplay window;
+  auto open = [&] {
+    auto w = std::make_unique<eng::World>(
+        eng::WorldOptions{.assetRoot = assets.root(), .headless = false, .screenWidth = 320, .screenHeight = 200},
+        std::make_unique<eng::Registry>());
+    eng::installRender(*w, memoFile);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(w->system<eng::Graphics>()->renderer(), &info);
+    return std::string(info.name ? info.name : "");
+  };
+  auto lines = [&] {
+    std::ifstream in(memoFile);
+    std::vector<std::string> out;
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+  };
+  std::filesystem::remove(memoFile);
+  open();
+  std::vector<std::string> first = lines();
+  ASSERT_GE(first.size(), 3u) << "the first start writes its note";
+  EXPECT_TRUE(first[2] == "gpu" || first[2] == "software") << first[2];
+  // As if OpenGL had been found to draw in software: the next start draws in software at once.
+  std::ofstream(memoFile, std::ios::trunc) << first[0] << "\n" << first[1] << "\nsoftware\nllvmpipe\n";
+  EXPECT_EQ(open(), "software");
+  // Another driver since: asked again, and the note is this machine's once more.
+  std::ofstream(memoFile, std::ios::trunc) << first[0] << "\nan older driver\nsoftware\nllvmpipe\n";
+  open();
+  EXPECT_EQ(lines().at(1), first[1]);
 }
 
 TEST_F(RenderTest, AnOutlinedTextHasARimOfItsOutlineColour) {

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -46,9 +45,12 @@ std::vector<unsigned char> readClipFile(const std::string& file, const std::stri
     throw DataError(file, 0, "there is no sound clip '" + resourcePath + "'");
   auto size = std::filesystem::file_size(file, ec);
   if (ec || size > kMaxClipBytes) throw DataError(file, 0, "the sound clip '" + resourcePath + "' is too large");
+  // In one read: a byte at a time took most of a music clip's load.
+  std::vector<unsigned char> bytes(size);
   std::ifstream in(file, std::ios::binary);
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) throw DataError(file, 0, "cannot read the sound clip '" + resourcePath + "'");
+  in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size));
+  if (!in || in.gcount() != std::streamsize(size))
+    throw DataError(file, 0, "cannot read the sound clip '" + resourcePath + "'");
   return bytes;
 }
 }  // namespace

@@ -19,7 +19,7 @@ namespace eng {
 class Audio;
 class Voice;
 
-class SoundSource : public Component {
+class SoundSource final : public Component {
  public:
   ClipPath clip;
   // Read when play() starts the sound.

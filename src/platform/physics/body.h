@@ -42,7 +42,7 @@ struct FieldCodec<BodyType> {
   static nlohmann::json write(BodyType v);
 };
 
-class Body : public Component {
+class Body final : public Component {
  public:
   // A dynamic body on a support whose vertical speed is below this is at rest, and reads a
   // vertical velocity of exactly 0: Box2D's solver leaves residues of about 1e-8 there,

@@ -85,7 +85,7 @@ class Collider : public Component {
   bool riding_ = false;
 };
 
-class BoxCollider : public Collider {
+class BoxCollider final : public Collider {
  public:
   Vec2 size{1, 1};
 
@@ -101,7 +101,7 @@ class BoxCollider : public Collider {
   std::array<float, 4> geometry() const override { return {size.x, size.y, offset.x, offset.y}; }
 };
 
-class CircleCollider : public Collider {
+class CircleCollider final : public Collider {
  public:
   float radius = 0.5f;
 

@@ -45,7 +45,7 @@ struct FieldCodec<AnimatorControllerRef> {
   }
 };
 
-class Animator : public Component {
+class Animator final : public Component {
  public:
   AnimatorControllerRef controller;
   bool unscaledTime = false;  // advance on real time (runs at time scale 0)

@@ -9,7 +9,7 @@
 
 namespace eng {
 
-class Camera : public Component {
+class Camera final : public Component {
  public:
   float orthographicSize = 5;  // half the view's height, world units
   Color backgroundColor{0, 0, 0, 1};

@@ -8,6 +8,7 @@
 
 #include "platform/log.h"
 #include "platform/render/camera.h"
+#include "platform/render/renderer_memo.h"
 #include "platform/render/sprite.h"
 #include "platform/render/world_text.h"
 
@@ -23,7 +24,8 @@ void removeFrom(std::vector<T*>& list, T* item) {
 }
 }  // namespace
 
-Graphics::Graphics(World& world) : world_(world), fonts_(world.resources().root()) {
+Graphics::Graphics(World& world, std::filesystem::path rendererMemo)
+    : world_(world), rendererMemo_(std::move(rendererMemo)), fonts_(world.resources().root()) {
   windowSize_ = {world.options().screenWidth, world.options().screenHeight};
   if (!world.headless()) openWindow();
 }
@@ -86,13 +88,27 @@ bool keepAccelerated(RendererChoice choice, std::string_view glRenderer) {
 
 void Graphics::openRenderer() {
   RendererChoice choice = world_.options().renderer;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  RendererMemo memo(choice == RendererChoice::Auto ? rendererMemo_ : std::filesystem::path(),
+                    RendererMemo::machineKey(driver ? driver : ""));
+  if (choice == RendererChoice::Auto) {
+    if (std::optional<RendererChoice> known = memo.recall()) {
+      choice = *known;
+      if (choice == RendererChoice::Software) logLine("drawing in software, as found at an earlier start");
+    }
+  }
   if (choice != RendererChoice::Software) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) logLine(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+    if (!renderer_) {
+      logLine(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+      memo.remember(RendererChoice::Software, "");
+    }
   }
   if (renderer_) {
     std::string gl = glRendererName(renderer_);
-    if (keepAccelerated(choice, gl)) return;
+    bool keep = keepAccelerated(choice, gl);
+    memo.remember(keep ? RendererChoice::Gpu : RendererChoice::Software, gl);
+    if (keep) return;
     logLine("OpenGL draws in software here (" + gl + "); SDL's software renderer is faster");
     SDL_DestroyRenderer(renderer_);
   }

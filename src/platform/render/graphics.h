@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -99,8 +100,10 @@ class Graphics : public Subsystem {
   static constexpr float kPixelsPerUnit = 32;
 
   // Opens the window and renderer unless the world is headless; throws std::runtime_error
-  // when no window can be opened.
-  explicit Graphics(World& world);
+  // when no window can be opened. `rendererMemo` (a file of the data folder, or empty)
+  // keeps which renderer this machine draws with best, so later starts need not ask
+  // OpenGL (see renderer_memo.h).
+  explicit Graphics(World& world, std::filesystem::path rendererMemo = {});
   ~Graphics() override;
   Graphics(const Graphics&) = delete;
   Graphics& operator=(const Graphics&) = delete;
@@ -172,6 +175,7 @@ class Graphics : public Subsystem {
   void saveScreenshot();
 
   World& world_;
+  std::filesystem::path rendererMemo_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* target_ = nullptr;

@@ -18,8 +18,8 @@ void registerRenderComponents(Registry& registry) {
   registry.add<Animator>("Animator");
 }
 
-Graphics& installRender(World& world) {
-  Graphics& g = world.addSystem(std::make_unique<Graphics>(world));
+Graphics& installRender(World& world, const std::filesystem::path& rendererMemo) {
+  Graphics& g = world.addSystem(std::make_unique<Graphics>(world, rendererMemo));
   world.addSystem(std::make_unique<Animations>(world));
   return g;
 }

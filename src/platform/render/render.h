@@ -7,6 +7,8 @@
 //   loop.run();
 #pragma once
 
+#include <filesystem>
+
 #include "platform/registry.h"
 
 namespace eng {
@@ -16,6 +18,7 @@ class Graphics;
 
 void registerRenderComponents(Registry& registry);
 // Adds Graphics and Animations to the World, in that order; returns the Graphics.
-Graphics& installRender(World& world);
+// `rendererMemo`: where Graphics keeps which renderer this machine draws with (empty: nowhere).
+Graphics& installRender(World& world, const std::filesystem::path& rendererMemo = {});
 
 }  // namespace eng

@@ -17,7 +17,7 @@ namespace eng {
 
 struct Picture;
 
-class Sprite : public Component, public AnimatedTarget {
+class Sprite final : public Component, public AnimatedTarget {
  public:
   PictureRef picture;
   Color color;            // multiplies the picture; alpha is the opacity

@@ -19,7 +19,7 @@ namespace eng {
 
 class Camera;
 
-class WorldText : public Component {
+class WorldText final : public Component {
  public:
   std::string text;
   Color color;

@@ -28,7 +28,7 @@
 
 namespace eng {
 
-class TileLayer : public Component, public WorldDrawable, public AnimatedTarget {
+class TileLayer final : public Component, public WorldDrawable, public AnimatedTarget {
  public:
   PictureRef picture;
   int columns = 1;

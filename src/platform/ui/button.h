@@ -47,7 +47,7 @@ struct FieldCodec<UiHandler> {
   static nlohmann::json write(const UiHandler& v);
 };
 
-class Button : public Component {
+class Button final : public Component {
  public:
   // The clickable flag: false ignores presses and shows the disabled tint.
   bool interactable = true;

@@ -28,7 +28,7 @@ struct FieldCodec<ImageFill> {
   static nlohmann::json write(ImageFill v);
 };
 
-class Image : public Component, public AnimatedTarget {
+class Image final : public Component, public AnimatedTarget {
  public:
   Color color{1, 1, 1, 1};
   ImageFill fillMethod = ImageFill::None;

@@ -26,7 +26,7 @@ struct FieldCodec<TextAnchor> {
   static nlohmann::json write(TextAnchor v);
 };
 
-class Label : public Component {
+class Label final : public Component {
  public:
   std::string text;
   float fontSize = 36;  // reference pixels

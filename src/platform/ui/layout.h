@@ -59,7 +59,7 @@ struct UiPlacement {
   bool mirrored() const { return toCanvas.scale.x < 0; }
 };
 
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   Vec2 referenceResolution{1920, 1080};
   // 0 scales with the window's width, 1 with its height; between, a geometric blend.
@@ -90,7 +90,7 @@ class Canvas : public Component {
   void onDisable() override;
 };
 
-class UiRect : public Component {
+class UiRect final : public Component {
  public:
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};

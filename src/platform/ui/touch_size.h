@@ -12,7 +12,7 @@
 
 namespace eng {
 
-class TouchSize : public Component {
+class TouchSize final : public Component {
  public:
   float millimetres = 16;
   float maxHeightShare = 0.3f;  // of the window's height
