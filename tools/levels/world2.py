@@ -75,4 +75,24 @@ LEVELS = {
         sign=(3, 7, "Archers stand guard and shoot the way they face: come at them from behind."),
         fields={(15, 7): HOP},
         chests=[(55, 8, 3, 5, 0)]),
+    # Level 15: the shielded orc. The first walks a low ledge alone at the start, where the
+    # Hero traps it from below once it turns its back; past a bridged pond the kinds met so
+    # far hold the flat, and a second shielded orc keeps watch on a post by the far wall.
+    15: dict(limit=0.8, drawing="""
+........................................................
+........................................................
+........................................................
+........................................................
+........................................................
+........................................................
+............P........................................p..
+..........######....z...o.........v...Z..f...c...a..###.
+############################~~~#########################
+############################~~~#########################
+########################################################
+""",
+        sign=(3, 7, "This orc's shield throws bubbles back: trap it from behind!"),
+        fields={(41, 7): HOP},
+        bridges=[(8, 28, 30)],
+        fairy=dict(at=(40, 1), drop=(12, 3), away=(-3, 0))),
 }
