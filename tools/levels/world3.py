@@ -59,16 +59,17 @@ LEVELS = {
         fairy=dict(at=(30, 1), drop=(14, 3), away=(-3, 0))),
     # Level 24: a skeleton that rises twice. The first comes up alone on the open flat,
     # another past the mound; a skeleton of the first kind waits beyond a bridged pool, one
-    # more on a high block, and a rock-throwing zombie walks by the far wall.
-    24: dict(limit=0.8, drawing="""
+    # more on the far flat, and a rock-throwing zombie walks beyond a low rock by the far
+    # wall.
+    24: dict(limit=0.5, drawing="""
 ............................................................
 ............................................................
 ............................................................
 ............................................................
 ............................................................
-..................................................t.........
-.................................................#######....
-..............t.......#####.....t...........s..#########..x.
+............................................................
+............................................................
+..............t.......#####.......t.........s.....t....#.x..
 #####################################~~~####################
 #####################################~~~####################
 ############################################################
@@ -176,10 +177,10 @@ LEVELS = {
 """,
         fields={(34, 7): {"Controller/HeadDelay": 1.0}, (56, 7): {"Controller/HeadDelay": 3.0}},
         chests=[(45, 4, 5, 6, 0)]),
-    # Level 30: the wizard's pen. He stands between two narrow channels of icy water and
-    # calls up a skeleton every few seconds on his far side; they rise and walk between the
-    # channels and never cross them, so the start stays safe. The Hero traps them from the
-    # near bank, pops them under the magnet over the near channel and comes at the wizard
+    # Level 30: the wizard's pen. He stands between two narrow bridged channels of icy
+    # water and calls up a skeleton every few seconds on his far side; they rise and walk
+    # between the channels and turn at their banks, so the start stays safe. The Hero traps
+    # them from the near bridge, pops them under the magnet over it and comes at the wizard
     # from behind.
     30: dict(limit=0.5, drawing="""
 ........................................................
@@ -189,16 +190,14 @@ LEVELS = {
 ........................................................
 .................@......................................
 ........................................................
-........................m...............................
+...............................m........................
 #################~############################~#########
 #################~############################~#########
 ########################################################
 """,
-        sign=(3, 7, "The wizard calls up a skeleton every few breaths. Trap them across the water, "
+        sign=(3, 7, "The wizard calls up a skeleton every few breaths. Trap them from the bridge, "
                 "then bubble the wizard himself!"),
-        fields={(24, 7): {"Enemy/IsMoving": False}}),
+        bridges=[(8, 17, 17), (8, 46, 46)],
+        fields={(31, 7): {"Enemy/IsMoving": False}}),
 }
 
-# Drawn, but kept out of the game until the player bot finishes them (the level script
-# writes only LEVELS): the bot has yet to learn the kinds they bring.
-WAITING = {number: LEVELS.pop(number) for number in (24, 30)}
