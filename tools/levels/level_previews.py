@@ -11,7 +11,8 @@ the tiles of the map's tilesets, the enemies as their standing pictures turned t
 they walk and each tagged with its kind's letter from the level drawings (upper case
 walks right), and the props as the game draws them, each outlined and named: signs,
 chests, the fairy with the dotted way of her potion, bridges plank by plank, rafts with
-the stretch they drift over, crates. The walls, the enemy-bubble limit and the magnets
+the stretch they drift over, crates, and any other object made from a template under the
+template's name. The walls, the enemy-bubble limit and the magnets
 are marked too.
 
 The overview is a grid of the level table's levels, LEVELS_A_ROW to a row, each preview
@@ -38,6 +39,7 @@ PROP_COLOURS = {"Sign": (255, 220, 80), "Chest": (255, 170, 40), "Fairy": (255, 
                 "WaterBlock": (90, 220, 255), "BoxPlatform": (220, 200, 160)}
 PROP_NAMES = {"Sign": "sign", "Chest": "chest", "Fairy": "fairy", "Bridge": "bridge", "WaterBlock": "raft",
               "BoxPlatform": "crate"}
+OTHER_COLOUR = (255, 255, 255)
 ENEMY_TAG = (200, 30, 30)
 
 
@@ -238,17 +240,20 @@ class Preview:
         self.draw.text((x, y), text, fill=colour, font=self.assets.font)
 
     def props(self):
+        """The props, and any other object made from a template that is not an enemy, under
+        its template's name."""
         for o in self.objects():
             kind = o["type"].rsplit("/", 1)[-1]
-            if kind not in PROP_NAMES:
+            other = o["type"].startswith("Prefabs/") and kind not in PROP_NAMES and kind not in self.letters
+            if kind not in PROP_NAMES and not other:
                 continue
-            colour = PROP_COLOURS[kind]
+            colour = PROP_COLOURS.get(kind, OTHER_COLOUR)
             if kind == "Bridge":
                 self.bridge(o, colour)
                 continue
             picture, order = self.assets.standing_picture(o["type"])
             box = self.place(picture or self.missing(), o["x"], o["y"], order)
-            self.label(box, PROP_NAMES[kind], colour)
+            self.label(box, PROP_NAMES.get(kind, kind), colour)
             values = properties(o)
             if kind == "Fairy":
                 self.overlays.append(lambda o=o, v=values, c=colour: self.fairy_way(o, v, c))

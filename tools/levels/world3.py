@@ -59,16 +59,17 @@ LEVELS = {
         fairy=dict(at=(30, 1), drop=(14, 3), away=(-3, 0))),
     # Level 24: a skeleton that rises twice. The first comes up alone on the open flat,
     # another past the mound; a skeleton of the first kind waits beyond a bridged pool, one
-    # more on a high block, and a rock-throwing zombie walks by the far wall.
-    24: dict(limit=0.8, drawing="""
+    # more on the far flat, and a rock-throwing zombie walks beyond a low rock by the far
+    # wall.
+    24: dict(limit=0.5, drawing="""
 ............................................................
 ............................................................
 ............................................................
 ............................................................
 ............................................................
-..................................................t.........
-.................................................#######....
-..............t.......#####.....t...........s..#########..x.
+............................................................
+............................................................
+..............t.......#####.......t.........s.....t....#.x..
 #####################################~~~####################
 #####################################~~~####################
 ############################################################
@@ -200,6 +201,3 @@ LEVELS = {
         fields={(31, 7): {"Enemy/IsMoving": False}}),
 }
 
-# Drawn, but kept out of the game until the player bot finishes them (the level script
-# writes only LEVELS): the bot has yet to learn the kinds they bring.
-WAITING = {number: LEVELS.pop(number) for number in (24,)}
