@@ -14,6 +14,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/handle.h"
@@ -46,6 +48,9 @@ class ILevelSceneController : public eng::Component {
   // Records the purse as this level's coins in the save (replacing an earlier entry) and
   // saves; a finished level does this whichever way the Hero leaves it.
   static void RecordLevelCoins();
+  // What a scripted level's controller needs of its scene (its links, the objects they
+  // lead to), each fault said in a sentence; the level checker asks. Nothing here.
+  virtual void CheckScene(std::vector<std::string>& faults) const { (void)faults; }
 
   template <class C>
   static void describe(eng::ClassInfo<C>& c) {

@@ -24,6 +24,7 @@
 #include "platform/scene_loader.h"
 #include "platform/tilemap/object_fields.h"
 #include "platform/world.h"
+#include "scenes/i_level_scene_controller.h"
 #include "scenes/level_loader.h"
 #include "shared/variables.h"
 
@@ -173,6 +174,7 @@ class LevelChecks {
     fairies();
     bridges();
     rafts();
+    script();
     return std::move(faults_);
   }
 
@@ -428,6 +430,21 @@ class LevelChecks {
         }
       }
     }
+  }
+
+  // The level's controller is a level controller, and a scripted level's finds in its
+  // scene what its script needs.
+  void script() {
+    eng::Object* control = built_.named("SceneControl");
+    const ILevelSceneController* controller = control ? control->get<ILevelSceneController>() : nullptr;
+    if (!control) return;
+    if (!controller) {
+      fault("\"SceneControl\" has no level controller (ILevelSceneController or a scripted level's)");
+      return;
+    }
+    std::vector<std::string> faults;
+    controller->CheckScene(faults);
+    for (std::string& f : faults) fault(controller->typeName() + ": " + f);
   }
 
   eng::Vec3 field(const eng::Component& c, const char* name) const {

@@ -9,6 +9,7 @@
 #include "platform/resources.h"
 #include "platform/tilemap/object_fields.h"
 #include "platform/world.h"
+#include "scenes/i_level_scene_controller.h"
 
 namespace {
 using json = nlohmann::json;
@@ -18,9 +19,21 @@ const char* const kDirectionChanger = "DirectionChanger";
 const char* const kMarker = "Marker";
 const char* const kPicture = "Picture";
 const char* const kBridge = "Bridge";
+// A bridge's own property: a bridge that a script lets fall apart has no deck over its
+// planks; each plank carries its share of the walking surface, so nothing is left
+// standing in the air when they fall.
+const char* const kCollapsing = "collapsing";
 const std::set<std::string, std::less<>> kKinds = {kSplitter, kDirectionChanger, kMarker, kPicture, kBridge};
 // The camera of the level template, which parallax backgrounds follow.
 const char* const kCamera = "/Main Camera";
+// Map properties of the level itself rather than of a template object: the class of the
+// level's own controller on "SceneControl" (a scripted level's), and the world x of the
+// map's left edge where the map reaches farther left than the usual three cells outside.
+const char* const kControllerProperty = "controller";
+const char* const kMapLeftProperty = "mapLeft";
+const char* const kSceneControl = "SceneControl";
+const char* const kPlainController = "ILevelSceneController";
+constexpr int kFarthestMapLeft = -1000;
 
 // A bridge's planks: one a cell, their tops on the rectangle's top; the deck the Hero
 // walks on is thinner than a plank's picture, so it stays clear of the water below.
@@ -68,6 +81,8 @@ class Composer {
     json objects = TemplateObjects(world_);
     level_.firstMapObject = objects.size();
     level_.scene = {{"objects", std::move(objects)}};
+    nameObjects();
+    chooseController();
     patchTemplate();
     for (const eng::TiledTileLayer& layer : map_.tileLayers) {
       json o = eng::tileLayerObject(map_, layer, level_.placement);
@@ -75,7 +90,6 @@ class Composer {
       bringToLife(o, layer);
       add(std::move(o));
     }
-    nameObjects();
     for (const eng::TiledObjectLayer& layer : map_.objectLayers)
       for (const eng::TiledObject& o : layer.objects) add(objectFor(o));
   }
@@ -88,26 +102,61 @@ class Composer {
   [[noreturn]] void fail(int line, const std::string& what) const { throw eng::DataError(level_.mapFile, line, what); }
   void add(json o) { level_.scene["objects"].push_back(std::move(o)); }
 
+  // The template object of that name, or null.
+  json* templateObject(const std::string& name) {
+    json& objects = level_.scene["objects"];
+    for (size_t i = 0; i < level_.firstMapObject; ++i)
+      if (eng::objectSpecName(world_, objects[i]) == name) return &objects[i];
+    return nullptr;
+  }
+
+  // The map property "controller" names the class that runs this level on "SceneControl"
+  // in place of the plain level controller: a registered class derived from it.
+  void chooseController() {
+    auto it = map_.properties.find(kControllerProperty);
+    if (it == map_.properties.end()) return;
+    std::string what = std::string("the map property '") + kControllerProperty + "'";
+    if (!it->second.value.is_string()) fail(1, what + " must be the text name of a level controller class");
+    std::string type = it->second.value.get<std::string>();
+    const eng::ClassInfoBase* info = world_.registry().find(type);
+    if (!info) fail(1, what + ": there is no component class '" + type + "'");
+    if (!dynamic_cast<ILevelSceneController*>(info->make().get()))
+      fail(1, what + ": '" + type + "' is not a level controller (a kind of " + kPlainController + ")");
+    json* control = templateObject(kSceneControl);
+    json* entry = nullptr;
+    if (control && control->contains("components"))
+      for (json& c : (*control)["components"])
+        if (c.value("type", "") == kPlainController) entry = &c;
+    if (!entry)
+      fail(1, what + ": the level template's \"" + kSceneControl + "\" has no " + kPlainController + " to replace");
+    (*entry)["type"] = type;
+  }
+
   // Map properties set fields of the template's objects: "<object name>/<field target>".
   void patchTemplate() {
-    json& objects = level_.scene["objects"];
     for (const auto& [name, property] : map_.properties) {
+      if (name == kControllerProperty || name == kMapLeftProperty) continue;
       size_t slash = name.find('/');
       if (slash == std::string::npos)
         fail(1, "the map property '" + name + "' must name a template object and its field, like Hero/Player/InitPosition");
       std::string root = name.substr(0, slash);
-      json* target = nullptr;
-      for (size_t i = 0; i < level_.firstMapObject && !target; ++i)
-        if (eng::objectSpecName(world_, objects[i]) == root) target = &objects[i];
+      json* target = templateObject(root);
       if (!target) fail(1, "the map property '" + name + "': the level template has no object '" + root + "'");
       setField(*target, name.substr(slash + 1), property, 1, "the map property '" + name + "'");
     }
   }
 
   // Water swallows falling bridge planks; a layer with the property "animation" plays
-  // that animator controller on its tiles (the water's rolling surface).
+  // that animator controller on its tiles (the water's rolling surface); a layer with the
+  // property "active" false starts hidden, drawing and colliding with nothing until a
+  // script shows it (the floors of a scripted level).
   void bringToLife(json& o, const eng::TiledTileLayer& layer) const {
     if (o.value("layer", "") == "Water") o["components"].push_back({{"type", "WaterController"}});
+    if (auto active = layer.properties.find("active"); active != layer.properties.end()) {
+      if (!active->second.value.is_boolean())
+        fail(layer.line, "tile layer '" + layer.name + "': the property 'active' must be true or false");
+      o["active"] = active->second.value.get<bool>();
+    }
     std::string animation = eng::propertyText(layer.properties, "animation", "", level_.mapFile, layer.line);
     if (animation.empty()) return;
     if (!world_.resources().exists(animation, ".json"))
@@ -129,7 +178,8 @@ class Composer {
   json objectFor(const eng::TiledObject& o) {
     json spec = IsTemplatePath(o.type) ? instanceFor(o) : kindFor(o);
     spec["about"] = where(o.line) + " " + label(o);
-    for (const auto& [name, property] : o.properties) setField(spec, name, property, o.line, label(o) + ": property '" + name + "'");
+    for (const auto& [name, property] : o.properties)
+      if (!(o.type == kBridge && name == kCollapsing)) setField(spec, name, property, o.line, label(o) + ": property '" + name + "'");
     return spec;
   }
 
@@ -176,6 +226,13 @@ class Composer {
     if (planks < 1 || std::fabs(size.x - float(planks)) > 1e-3f)
       fail(o.line, label(o) + ": a Bridge is a whole number of cells wide, one plank a cell");
     float top = at[1].get<float>() + size.y / 2;
+    bool collapsing = false;
+    if (auto it = o.properties.find(kCollapsing); it != o.properties.end()) {
+      if (!it->second.value.is_boolean()) fail(o.line, label(o) + ": the property 'collapsing' must be true or false");
+      collapsing = it->second.value.get<bool>();
+    }
+    // Without a deck a plank's shape reaches its top, where the deck would be.
+    float plankTop = collapsing ? kPlankHeight / 2 : kPlankHeight / 2 - kPlankDrop;
     json children = json::array();
     for (int i = 0; i < planks; ++i) {
       float x = float(i) - float(planks - 1) / 2;
@@ -187,7 +244,7 @@ class Composer {
            {"components",
             {{{"type", "Sprite"}, {"picture", "Sprites/Objects/BridgeBlock"}, {"sortingOrder", kPlankSortingOrder}},
              {{"type", "Body"}, {"bodyType", "kinematic"}},
-             {{"type", "BoxCollider"}, {"size", {1, kDeckThickness}}, {"offset", {0, (kPlankHeight - kDeckThickness) / 2 - kPlankDrop}}}}}});
+             {{"type", "BoxCollider"}, {"size", {1, kDeckThickness}}, {"offset", {0, plankTop - kDeckThickness / 2}}}}}});
     }
     for (float side : {-1.0f, 1.0f})
       children.push_back({{"name", side < 0 ? "PostLeft" : "PostRight"},
@@ -200,7 +257,7 @@ class Composer {
             {"tag", "Bridge"},
             {"layer", "Platform"},
             {"position", {at[0], top, 0}},
-            {"components", {deck}},
+            {"components", collapsing ? json::array() : json::array({deck})},
             {"children", std::move(children)}};
   }
 
@@ -256,7 +313,14 @@ ComposedLevel ComposeLevel(eng::World& world, const std::string& sceneName) {
   if (level.map.tileWidth != LevelMap::kCellPixels || level.map.tileHeight != LevelMap::kCellPixels)
     throw eng::DataError(level.mapFile, 1, "a level's cells must be 32 x 32 pixels, one world unit");
   float bottom = LevelMap::kHeroGroundTop - float(LevelMap::kRowsBelowHeroGround);
-  level.placement.topLeft = {LevelMap::kMapLeft, bottom + float(level.map.height)};
+  // A map may reach farther left, for what comes into the level from there (whole cells,
+  // so its cells keep their places on the world's grid).
+  int left = eng::propertyInt(level.map.properties, kMapLeftProperty, int(LevelMap::kMapLeft), level.mapFile, 1);
+  if (left < kFarthestMapLeft || left > int(LevelMap::kMapLeft))
+    throw eng::DataError(level.mapFile, 1, std::string("the map property '") + kMapLeftProperty + "' must be from " +
+                                               std::to_string(kFarthestMapLeft) + " to " +
+                                               std::to_string(int(LevelMap::kMapLeft)));
+  level.placement.topLeft = {float(left), bottom + float(level.map.height)};
   Composer(world, level).run();
   return level;
 }

@@ -25,7 +25,9 @@
 //   the properties ("picture", "sortingOrder", ...); with "parallaxEffect" a background
 //   layer in parallax with the level's camera (ParallaxController).
 // - "Bridge": a bridge across the rectangle's width with its deck on the rectangle's top,
-//   one plank a cell (tag "BridgeBlock"), the deck tagged "Bridge".
+//   one plank a cell (tag "BridgeBlock"), the deck tagged "Bridge"; with the property
+//   "collapsing" true it has no deck and each plank is its own walking surface, for a
+//   bridge that a script lets fall apart.
 // A tile layer on the physics layer "Water" swallows falling bridge planks
 // (WaterController); a tile layer with the text property "animation" plays that animator
 // controller on its tiles.
@@ -33,7 +35,13 @@
 // "Component.Field", or "Child/Path/Field" for a child ("Enemy/MoveSpeed"); a property of
 // type object links the field to the object made from that map object. Custom
 // properties of the map patch the template's objects the same way, starting with the
-// object's name ("Hero/Player/InitPosition" = "-12, -1.284854, 0").
+// object's name ("Hero/Player/InitPosition" = "-12, -1.284854, 0"); a property of type
+// object, or a text path ("/Archer1/Enemy"), links a field there to a map object. Two map
+// properties belong to the level itself: "controller" names the class that runs the level
+// on "SceneControl" in place of ILevelSceneController (a scripted level's own, derived
+// from it), and "mapLeft" is the world x of the map's left edge, a whole number, for a map
+// that reaches farther left than the usual LevelMap::kMapLeft. A tile layer with the
+// property "active" false starts hidden (a floor that a script shows).
 #pragma once
 
 #include <string>

@@ -7,6 +7,9 @@
 #include "scenes/camera_controller.h"
 #include "scenes/camera_level_controller.h"
 #include "scenes/i_level_scene_controller.h"
+#include "scenes/level33_scene_controller.h"
+#include "scenes/level40_scene_controller.h"
+#include "scenes/level5_scene_controller.h"
 #include "ui/all_items_controller.h"
 #include "ui/current_coins_controller.h"
 #include "ui/current_emenies_controller.h"
@@ -25,6 +28,9 @@
 // The component classes of the level controller, controls, cameras, pop-ups, item bar and HUD.
 void registerLevelComponents(eng::Registry& registry) {
   registry.add<ILevelSceneController>("ILevelSceneController");
+  registry.add<Level5SceneController>("Level5SceneController");
+  registry.add<Level33SceneController>("Level33SceneController");
+  registry.add<Level40SceneController>("Level40SceneController");
   registry.add<LevelUIController>("LevelUIController");
   registry.add<LevelBannersController>("LevelBannersController");
   registry.add<ExitScreenUIController>("ExitScreenUIController");

@@ -40,6 +40,7 @@ TEST(GroundTiles, NeighbouringCellsOfEveryLevelShowDifferentVariants) {
     if (entry.path().extension() != ".tmj") continue;
     ++maps;
     SCOPED_TRACE(entry.path().filename().string());
+    SCOPED_TRACE("a map written before its pieces had variants is written again by tools/levels/make_levels.py");
     GroundLayer g = groundOf(entry.path());
     for (int r = 0; r < g.height; ++r) {
       std::set<int> variants;

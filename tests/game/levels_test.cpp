@@ -20,6 +20,7 @@
 #include "platform/registry.h"
 #include "platform/render/sprite.h"
 #include "platform/tilemap/tile_layer.h"
+#include "scenes/i_level_scene_controller.h"
 #include "scenes/level_check.h"
 #include "scenes/level_loader.h"
 #include "shared/variables.h"
@@ -85,6 +86,10 @@ TEST(Levels, TheCheckerNamesTheFaultOfABrokenMap) {
       {"no_walk_out", "no ground to walk out on beyond the right wall at x"},
       {"start_at_the_wall", "the Hero's StartPosition (-7.5, -1.28) is not inside the left wall"},
       {"unknown_map_property", "the level template has no object 'Heroine'"},
+      {"unknown_controller", "the map property 'controller': there is no component class 'Level99SceneController'"},
+      {"not_a_level_controller", "'PlayerController' is not a level controller (a kind of ILevelSceneController)"},
+      {"script_without_its_objects", "Level5SceneController: the level's controller has no goBarbarian"},
+      {"script_without_its_objects", "Level5SceneController: the level's controller has no goFloor3"},
       {"with_props", nullptr},
       {"sign_without_text", "the sign \"Sign\" ("},
       {"sign_without_text", "'Sign') has no text to show (the property Text/WorldText.text)"},
@@ -288,12 +293,17 @@ TEST_F(LevelScenes, EveryLevelPlays) {
     std::vector<eng::Object*> enemies = world.findAllWithTag("EnemyParent");
     std::vector<float> heights;
     for (eng::Object* e : enemies) heights.push_back(e->find("Enemy")->position().y);
+    // A scripted level plays its own scene first (its own tests follow it); the Hero is
+    // the player's once it is over.
+    bool scripted = world.find("SceneControl")->get<ILevelSceneController>()->typeName() != "ILevelSceneController";
     game.driver.stepSeconds(3);
+    if (scripted) game.driver.runUntil([] { return Variables::Player::ControlsEnabled; }, 10);
     eng::Object* hero = world.find("Player");
     ASSERT_NE(hero, nullptr) << level;
     EXPECT_NEAR(hero->position().x, -5, 0.05) << level << ": the Hero reaches his start position";
     EXPECT_NEAR(hero->position().y, LevelMap::kHeroGroundTop + 0.75f, 0.1) << level << ": on the ground";
     EXPECT_TRUE(Variables::Player::ControlsEnabled) << level;
+    if (scripted) continue;
     float left = world.find("LevelSpliterLeft")->position().x, right = world.find("LevelSpliterRight")->position().x;
     for (size_t i = 0; i < enemies.size(); ++i) {
       eng::Object* body = enemies[i]->find("Enemy");

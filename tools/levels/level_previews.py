@@ -11,7 +11,8 @@ the tiles of the map's tilesets, the enemies as their standing pictures turned t
 they walk and each tagged with its kind's letter from the level drawings (upper case
 walks right), and the props as the game draws them, each outlined and named: signs,
 chests, the fairy with the dotted way of her potion, bridges plank by plank, rafts with
-the stretch they drift over, crates. The walls, the enemy-bubble limit and the magnets
+the stretch they drift over, crates, and any other object made from a template under the
+template's name. The walls, the enemy-bubble limit and the magnets
 are marked too.
 
 The overview is a grid of the level table's levels, LEVELS_A_ROW to a row, each preview
@@ -38,6 +39,7 @@ PROP_COLOURS = {"Sign": (255, 220, 80), "Chest": (255, 170, 40), "Fairy": (255, 
                 "WaterBlock": (90, 220, 255), "BoxPlatform": (220, 200, 160)}
 PROP_NAMES = {"Sign": "sign", "Chest": "chest", "Fairy": "fairy", "Bridge": "bridge", "WaterBlock": "raft",
               "BoxPlatform": "crate"}
+OTHER_COLOUR = (255, 255, 255)
 ENEMY_TAG = (200, 30, 30)
 
 
@@ -92,13 +94,17 @@ class Preview:
     def __init__(self, assets, map_file, letters, origin):
         self.assets = assets
         self.origin = origin  # world x of the map's left edge, world y of its top
+        self.file = map_file
         self.map = json.load(open(map_file))
         self.folder = os.path.dirname(map_file)
         self.letters = letters
         self.width = self.map["width"] * self.map["tilewidth"]
         self.height = self.map["height"] * self.map["tileheight"]
         self.image = Image.new("RGBA", (self.width, self.height), (0, 0, 0, 255))
-        self.draw = ImageDraw.Draw(self.image)
+        # Marks and names go onto a clear layer of their own, laid over the map at the end,
+        # so their translucent grounds blend with it.
+        self.marks_layer = Image.new("RGBA", self.image.size, (0, 0, 0, 0))
+        self.draw = ImageDraw.Draw(self.marks_layer)
         self.tiles = self.tile_pictures()
         self.sprites = []  # (drawing order, picture, centre x, centre y), drawn among the tile layers
         self.overlays = []  # marks, names and ways, drawn over everything
@@ -122,6 +128,7 @@ class Preview:
             draw()
         for overlay in self.overlays:
             overlay()
+        self.image.alpha_composite(self.marks_layer)
         return self.image
 
     # --- pictures ------------------------------------------------------------------
@@ -151,7 +158,7 @@ class Preview:
         if pictures:
             sky = self.assets.picture(properties(pictures[0])["picture"])
             if sky is not None:
-                self.draw.rectangle((0, 0, self.width, self.height), fill=sky.getpixel((0, 0)))
+                ImageDraw.Draw(self.image).rectangle((0, 0, self.width, self.height), fill=sky.getpixel((0, 0)))
         for o in pictures:
             picture = self.assets.picture(properties(o)["picture"])
             if picture is None:
@@ -170,9 +177,10 @@ class Preview:
         for ts in self.map["tilesets"]:
             first = ts["firstgid"]
             if "image" in ts:
-                sheet = self.assets.picture(os.path.normpath(os.path.join(self.folder, ts["image"])))
+                file = os.path.normpath(os.path.join(self.folder, ts["image"]))
+                sheet = self.assets.picture(file)
                 if sheet is None:
-                    continue
+                    raise SystemExit("%s: its tileset %s has no picture %s" % (self.file, ts.get("name"), file))
                 w, h = ts["tilewidth"], ts["tileheight"]
                 margin, spacing = ts.get("margin", 0), ts.get("spacing", 0)
                 for i in range(ts["tilecount"]):
@@ -212,11 +220,10 @@ class Preview:
             if o["name"] == "EnemyBubbleLimit":
                 for dx in range(0, self.width, 12):
                     self.draw.line((dx, y, dx + 6, y), fill=MARK_COLOUR)
-                self.draw.text((4, y - 13), "bubble limit", fill=MARK_COLOUR, font=self.assets.font)
+                self.caption(4, y - 13, "bubble limit", MARK_COLOUR)
             else:
                 self.draw.ellipse((x - 6, y - 6, x + 6, y + 6), outline=MARK_COLOUR, width=2)
-                self.draw.text((x + 8, y - 6), "magnet" if o["name"] == "BubbleMagnet" else "enemy magnet",
-                               fill=MARK_COLOUR, font=self.assets.font)
+                self.caption(x + 8, y - 6, "magnet" if o["name"] == "BubbleMagnet" else "enemy magnet", MARK_COLOUR)
 
     def label(self, box, text, colour):
         self.overlays.append(lambda: self.named_box(box, text, colour))
@@ -224,23 +231,29 @@ class Preview:
     def named_box(self, box, text, colour):
         left, top, right, _ = box
         self.draw.rectangle(box, outline=colour)
+        self.caption((left + right - self.draw.textlength(text, font=self.assets.font)) / 2, top - 13, text, colour)
+
+    def caption(self, x, y, text, colour):
+        """Text on a dark ground, readable over any sky."""
         tw = self.draw.textlength(text, font=self.assets.font)
-        x = (left + right - tw) / 2
-        self.draw.rectangle((x - 2, top - 14, x + tw + 2, top - 1), fill=(0, 0, 0, 160))
-        self.draw.text((x, top - 13), text, fill=colour, font=self.assets.font)
+        self.draw.rectangle((x - 2, y - 1, x + tw + 2, y + 12), fill=(0, 0, 0, 160))
+        self.draw.text((x, y), text, fill=colour, font=self.assets.font)
 
     def props(self):
+        """The props, and any other object made from a template that is not an enemy, under
+        its template's name."""
         for o in self.objects():
             kind = o["type"].rsplit("/", 1)[-1]
-            if kind not in PROP_NAMES:
+            other = o["type"].startswith("Prefabs/") and kind not in PROP_NAMES and kind not in self.letters
+            if kind not in PROP_NAMES and not other:
                 continue
-            colour = PROP_COLOURS[kind]
+            colour = PROP_COLOURS.get(kind, OTHER_COLOUR)
             if kind == "Bridge":
                 self.bridge(o, colour)
                 continue
             picture, order = self.assets.standing_picture(o["type"])
             box = self.place(picture or self.missing(), o["x"], o["y"], order)
-            self.label(box, PROP_NAMES[kind], colour)
+            self.label(box, PROP_NAMES.get(kind, kind), colour)
             values = properties(o)
             if kind == "Fairy":
                 self.overlays.append(lambda o=o, v=values, c=colour: self.fairy_way(o, v, c))
@@ -273,7 +286,7 @@ class Preview:
                 self.draw.ellipse((x - 1.5, y - 1.5, x + 1.5, y + 1.5), fill=colour)
         if len(points) > 1:
             x, y = points[1]
-            self.draw.text((x + 5, y - 6), "potion falls", fill=colour, font=self.assets.font)
+            self.caption(x + 5, y - 6, "potion falls", colour)
 
     def raft_way(self, o, values, colour, box):
         if "StartPositionX" not in values or "EndPositionX" not in values:
@@ -345,7 +358,7 @@ def write_previews(assets_root, out, numbers, letters, origin):
     assets = Assets(assets_root)
     folder = os.path.join(assets_root, "levels")
     previews = {}
-    for name in sorted(os.listdir(folder)):
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
         n = level_number(name)
         if n is not None:
             previews[n] = Preview(assets, os.path.join(folder, name), letters, origin).render()

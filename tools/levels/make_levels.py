@@ -45,6 +45,29 @@ from 0 at its top left:
   rafts=[(row, first, last)]      a raft drifting left over the water of that row, columns
                                   first to last (at least three), starting over at the right
   crates=[(column, row)]          a crate (a box platform) filling that cell
+The scripted levels (scripted.py, and Level 10's boss in world1.py) take a few more:
+  controller="Level5SceneController"  the class that runs the level on "SceneControl" in
+                                  place of the plain level controller (the map property
+                                  "controller")
+  links={"goBridge": "/Bridge", "goArcher": "/Archer1/Enemy"}  the controller's links to
+                                  objects of the map, by their scene paths (an enemy is
+                                  named after its kind, so a linked kind is drawn once)
+  floors=[(row, first, last)]     floors of a script: "Floor1", "Floor2", ... in this
+                                  order, each its own tile layer of ground over that row's
+                                  columns, hidden until the script shows it (the walk
+                                  check counts them as ground: the script shows them)
+  falling_bridge=(row, first, last)  a bridge, "Bridge", that a script lets fall apart: no
+                                  deck, each plank its own walking surface; enemies may
+                                  stand on it
+  princess=(column, row)          the princess (Prefabs/Characters/Princess, "Princess"),
+                                  standing in that cell; a column past the drawing's right
+                                  edge stands outside the right wall
+  outside_left=3, outside_right=4  cells of ground outside the walls (more for what comes
+                                  in from the left, or walks off far to the right); more
+                                  on the left moves the map's left edge (the map property
+                                  "mapLeft")
+  properties={"Main Camera/isLastLevel": True}  map properties patching the level
+                                  template's objects
 A sign without text, a bridge not over water from bank to bank, a raft not on water and a
 fairy's leg outside the map stop the script with the level and what is wrong.
 
@@ -159,7 +182,8 @@ def all_levels():
 
 class Level:
     def __init__(self, number, drawing, limit, sign=None, chests=(), bridges=(), fairy=None, fields=None, rafts=(),
-                 crates=()):
+                 crates=(), controller=None, links=None, floors=(), falling_bridge=None, princess=None,
+                 outside_left=OUTSIDE_LEFT, outside_right=OUTSIDE_RIGHT, properties=None):
         rows = [r for r in drawing.strip("\n").split("\n")]
         if len(rows) != ROWS:
             raise SystemExit("Level%d: %d rows, a drawing has %d" % (number, len(rows), ROWS))
@@ -173,14 +197,19 @@ class Level:
         self.sign, self.chests, self.bridges, self.fairy = sign, list(chests), list(bridges), fairy
         self.rafts, self.crates = list(rafts), list(crates)
         self.fields = dict(fields or {})
+        self.controller, self.links, self.floors = controller, dict(links or {}), list(floors)
+        self.falling_bridge, self.princess, self.properties = falling_bridge, princess, dict(properties or {})
         self.inner = width
-        self.first_inner = OUTSIDE_LEFT + 1
-        self.width = OUTSIDE_LEFT + 1 + width + 1 + OUTSIDE_RIGHT
+        self.outside_left = outside_left
+        self.first_inner = outside_left + 1
+        self.width = outside_left + 1 + width + 1 + outside_right
+        # The left wall stays at the same world x, however much ground lies outside it.
+        self.map_left = MAP_LEFT_X - (outside_left - OUTSIDE_LEFT)
         ground = ["#" if r >= HERO_ROW else "." for r in range(ROWS)]
         self.grid = []
         for r in range(ROWS):
-            left = ground[r] * (OUTSIDE_LEFT + 1)
-            right = ground[r] * (1 + OUTSIDE_RIGHT)
+            left = ground[r] * (outside_left + 1)
+            right = ground[r] * (1 + outside_right)
             self.grid.append(list(left + rows[r] + right))
 
     def at(self, column, row):
@@ -210,6 +239,20 @@ class Level:
                 deep.append(PROPS_FIRST_GID + WATER_DEEP if ch == "~" and below_water else 0)
                 traps.append(PROPS_FIRST_GID + SPIKES if ch == "^" else 0)
         return ground, surface, deep, traps
+
+    def floor_layers(self):
+        """Each script floor's tiles, a layer's data over the whole map."""
+        out = []
+        for row, first, last in self.floors:
+            cells = {(self.first_inner + c, row) for c in range(first, last + 1)}
+            data = []
+            for r in range(ROWS):
+                for c in range(self.width):
+                    sides = "".join(s for s, (dc, dr) in zip("TBLR", [(0, -1), (0, 1), (-1, 0), (1, 0)])
+                                    if (c + dc, r + dr) not in cells)
+                    data.append(TILE_SIDES.index(sides or "C") + 1 if (c, r) in cells else 0)
+            out.append(data)
+        return out
 
     def cell(self, column, row):
         """The grid's character at a cell given in drawing coordinates."""
@@ -241,6 +284,19 @@ class Level:
             for column in range(first, last + 1):
                 if self.cell(column, row) != "~":
                     stop("the raft on row %d, columns %d to %d, is not on water at column %d" % (row, first, last, column))
+        if self.falling_bridge:
+            row, first, last = self.falling_bridge
+            for column in range(first, last + 1):
+                if self.cell(column, row) != "~":
+                    stop("the falling bridge on row %d is not over water at column %d" % (row, column))
+        for i, (row, first, last) in enumerate(self.floors):
+            for column in range(first, last + 1):
+                if self.cell(column, row) in "#~^":  # an enemy drawn there has gone when it shows
+                    stop("Floor%d on row %d is not in empty cells at column %d" % (i + 1, row, column))
+        if self.princess:
+            column, row = self.princess
+            if self.cell(column, row) != "." or self.cell(column, row + 1) != "#":
+                stop("the princess at column %d, row %d does not stand on ground" % (column, row))
         for column, row in self.crates:
             if self.cell(column, row) != ".":
                 stop("the crate at column %d, row %d is not in an empty cell" % (column, row))
@@ -273,6 +329,10 @@ class Level:
         the same height, up one cell across up to JUMP_UP cells, down across up to
         JUMP_ACROSS cells."""
         ways = [(row + 1, first, last) for row, first, last in self.walkways()]
+        ways += [(r, c, c) for c, r in sorted(self.floor_cells())]  # a script's floors, one cell each
+        if self.falling_bridge:  # an enemy on it is met there before it falls
+            r, first, last = self.falling_bridge
+            ways.append((r, self.first_inner + first, self.first_inner + last))
         start = next(w for w in ways if w[0] == HERO_ROW and w[1] <= self.first_inner + 2 <= w[2])
         seen, todo = {start}, [start]
         while todo:
@@ -287,11 +347,23 @@ class Level:
                     todo.append(w)
         for r in range(ROWS):
             for c in range(self.width):
-                if self.grid[r][c].lower() in ENEMIES and not any(g == r + 1 and a <= c <= b for g, a, b in seen):
+                if self.grid[r][c].lower() in ENEMIES and not any(g == r + 1 and a <= c <= b for g, a, b in seen) \
+                        and not self.on_falling_bridge(c, r + 1):
                     raise SystemExit("Level%d: the Hero cannot reach the enemy at column %d, row %d" % (self.number, c, r))
 
     def walkable(self, column, row):
         return self.is_ground(column, row) and self.at(column, row - 1) not in "#~^"
+
+    def on_falling_bridge(self, column, row):
+        """Whether a grid cell is a plank of the falling bridge."""
+        if not self.falling_bridge:
+            return False
+        r, first, last = self.falling_bridge
+        return row == r and self.first_inner + first <= column <= self.first_inner + last
+
+    def floor_cells(self):
+        """The grid cells of the script's floors."""
+        return {(self.first_inner + c, r) for r, first, last in self.floors for c in range(first, last + 1)}
 
 
 class MapWriter:
@@ -313,7 +385,7 @@ class MapWriter:
 
     def level_objects(self):
         lv = self.level
-        left_wall = OUTSIDE_LEFT
+        left_wall = lv.outside_left
         right_wall = lv.first_inner + lv.inner
         # The ceiling's lower edge on the view's top at the camera's base height, so the
         # camera, kept below the ceiling, stands at 0; the walls reach up to its top.
@@ -345,7 +417,7 @@ class MapWriter:
 
     def world(self, column, row):
         """World coordinates of a drawing cell's centre, as text for a position field."""
-        x = MAP_LEFT_X + self.level.first_inner + column + 0.5
+        x = self.level.map_left + self.level.first_inner + column + 0.5
         y = MAP_TOP_Y - row - 0.5
         return "%g, %g, 0" % (round(x, 6), round(y, 6))
 
@@ -368,7 +440,7 @@ class MapWriter:
                      self.inner_x(first), row * CELL, (last - first + 1) * CELL, CELL)
         for i, (row, first, last) in enumerate(lv.rafts):
             # Its deck level with the banks; its centre one cell in from the water's ends.
-            left = MAP_LEFT_X + lv.first_inner  # world x of the drawing's left edge
+            left = lv.map_left + lv.first_inner  # world x of the drawing's left edge
             self.obj("Props", "WaterBlock%d" % (i + 1), "Prefabs/Objects/WaterBlock", self.inner_x(last),
                      round((row + RAFT_BELOW_BANK) * CELL, 3), point=True, props=[
                          {"name": "StartPositionX", "type": "float", "value": left + last},
@@ -376,6 +448,15 @@ class MapWriter:
         for i, (column, row) in enumerate(lv.crates):
             self.obj("Props", "BoxPlatform%d" % (i + 1), "Prefabs/Objects/BoxPlatform", self.inner_x(column) + CELL / 2,
                      (row + 0.5) * CELL, point=True)
+        if lv.falling_bridge:
+            row, first, last = lv.falling_bridge
+            self.obj("Props", "Bridge", "Bridge", self.inner_x(first), row * CELL, (last - first + 1) * CELL, CELL,
+                     props=[{"name": "collapsing", "type": "bool", "value": True}])
+        if lv.princess:
+            column, row = lv.princess
+            x, y = standing(column, row)
+            self.obj("Props", "Princess", "Prefabs/Characters/Princess", x, round((row + 1 - ENEMY_FEET) * CELL, 3),
+                     point=True)
         if lv.fairy:
             column, row = lv.fairy["at"]
             self.obj("Props", "Fairy", "Prefabs/Characters/Fairy", self.inner_x(column) + CELL / 2, (row + 0.5) * CELL,
@@ -396,7 +477,7 @@ class MapWriter:
                 ch = lv.grid[r][c]
                 if ch.lower() not in ENEMIES:
                     continue
-                if not lv.is_ground(c, r + 1):
+                if not lv.is_ground(c, r + 1) and not lv.on_falling_bridge(c, r + 1):
                     raise SystemExit("Level%d: the enemy at column %d, row %d stands on nothing" % (lv.number, c, r))
                 kind = ENEMIES[ch.lower()]
                 props = [{"name": "Enemy/MoveSpeed", "type": "float", "value": ENEMY_SPEED}] if ch.isupper() else []
@@ -426,12 +507,18 @@ class MapWriter:
                 properties.append({"name": "colliderTopInset", "type": "int", "value": WATER_INSET})
             layers.append({"id": i + 1, "name": name, "type": "tilelayer", "x": 0, "y": 0, "width": lv.width,
                            "height": ROWS, "opacity": 1, "visible": True, "properties": properties, "data": data})
+        for i, data in enumerate(lv.floor_layers()):
+            layers.append({"id": 20 + i, "name": "Floor%d" % (i + 1), "type": "tilelayer", "x": 0, "y": 0,
+                           "width": lv.width, "height": ROWS, "opacity": 1, "visible": True, "data": data,
+                           "properties": [{"name": "layer", "type": "string", "value": "Platform"},
+                                          {"name": "sortingOrder", "type": "int", "value": 0},
+                                          {"name": "active", "type": "bool", "value": False}]})
         for i, name in enumerate(["Level", "DirectionChangers", "Enemies", "Props"]):
             if not self.objects[name]:
                 continue
             layers.append({"id": 10 + i, "name": name, "type": "objectgroup", "draworder": "topdown", "x": 0, "y": 0,
                            "opacity": 1, "visible": True, "objects": self.objects[name]})
-        return {
+        out = {
             "compressionlevel": -1, "type": "map", "version": "1.9", "tiledversion": "1.9.2",
             "orientation": "orthogonal", "renderorder": "right-down", "infinite": False,
             "width": lv.width, "height": ROWS, "tilewidth": CELL, "tileheight": CELL,
@@ -448,6 +535,24 @@ class MapWriter:
                            for i, (img, w, h) in enumerate(PROPS)]}],
             "layers": layers,
         }
+        properties = self.map_properties()
+        if properties:
+            out["properties"] = properties
+        return out
+
+    def map_properties(self):
+        """The level's own map properties: its controller and the controller's links, the
+        map's left edge when it reaches farther left, and patches of the template."""
+        lv = self.level
+        values = dict(lv.properties)
+        if lv.controller:
+            values["controller"] = lv.controller
+        for field, path in lv.links.items():
+            values["SceneControl/" + field] = path
+        if lv.outside_left != OUTSIDE_LEFT:
+            values["mapLeft"] = int(lv.map_left)
+        return [{"name": name, "type": PROPERTY_TYPES[type(value)], "value": value}
+                for name, value in sorted(values.items())]
 
 
 def dump(map_json):
@@ -553,6 +658,10 @@ def fixtures():
     out["start_at_the_wall"] = m
     m = fixture_map(); m["properties"] = [{"name": "Heroine/Player/StartPosition", "type": "string", "value": "-5, -1.284854, 0"}]
     out["unknown_map_property"] = m
+    for name, controller in [("unknown_controller", "Level99SceneController"), ("not_a_level_controller", "PlayerController"),
+                             ("script_without_its_objects", "Level5SceneController")]:
+        m = fixture_map(); m["properties"] = [{"name": "controller", "type": "string", "value": controller}]
+        out[name] = m
     out["with_props"] = props_fixture()
     out["sign_without_text"] = props_fixture(sign=(2, 7, ""))
     out["fairy_leg_outside"] = props_fixture(fairy=dict(at=(20, 1), drop=(40, 4), away=(-3, 0)))

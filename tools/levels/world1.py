@@ -1,4 +1,4 @@
-"""The meadow (levels 1 to 10; 5 is in scripted.py): the drawings of its levels, as make_levels.py reads them
+"""The meadow (levels 1 to 10; 5 is in scripted.py; 10 is its boss): the drawings of its levels, as make_levels.py reads them
 (see its docstring for the characters and the props)."""
 
 LEVELS = {
@@ -131,4 +131,26 @@ LEVELS = {
 #################################~~~##################
 ######################################################
 """),
+}
+
+# Drawn, fair, and kept out of the built levels until the player bot can beat it (its knives
+# and charges kill it every time): make_levels.py reads LEVELS only. Move it up when the
+# bot's autoplay test passes it.
+NOT_YET = {
+    # Level 10: the meadow's boss. A wide arena with two low platforms to jump onto,
+    # and the knife-throwing barbarian alone in its middle.
+    10: dict(limit=0.8, drawing="""
+..............................................
+..............................................
+..............................................
+..............................................
+..............................................
+..............................................
+..........####................####............
+..........................n...................
+##############################################
+##############################################
+##############################################
+""",
+        chests=[(43, 7, 3, 6, 1)]),
 }

@@ -83,5 +83,61 @@ TEST_P(GroundTiles, EveryPieceComesInTwoToFourVariantsThatDifferClearly) {
 INSTANTIATE_TEST_SUITE_P(Worlds, GroundTiles, ::testing::Values(1, 2, 3, 4),
                          [](const ::testing::TestParamInfo<int>& world) { return "World" + std::to_string(world.param); });
 
+
+// --- enemy kinds ---------------------------------------------------------------------------
+
+// Every kind: each folder of Sprites/Characters with a knocked-out frame.
+std::vector<std::string> enemyKinds() {
+  std::vector<std::string> kinds;
+  const std::string folder = "Sprites/Characters/", frame = "/KnockedOut_001";
+  for (const auto& [path, image] : gameArt().sprites)
+    if (path.starts_with(folder) && path.ends_with(frame))
+      kinds.push_back(path.substr(folder.size(), path.size() - folder.size() - frame.size()));
+  return kinds;
+}
+
+// The opaque mask of a picture, its feet on the bottom row of a common canvas and its
+// canvas centred across it: how the figure stands on the ground.
+constexpr int kMaskSize = 128;
+std::vector<bool> standingMask(const Image& picture) {
+  std::vector<bool> mask(kMaskSize * kMaskSize, false);
+  int left = (kMaskSize - picture.width) / 2, top = kMaskSize - picture.height;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x)
+      if (picture.at(x, y)) mask[size_t((top + y) * kMaskSize + left + x)] = true;
+  return mask;
+}
+
+// The share of the two figures' pixels that only one of them covers.
+double silhouetteDifference(const Image& a, const Image& b) {
+  std::vector<bool> ma = standingMask(a), mb = standingMask(b);
+  int either = 0, one = 0;
+  for (size_t i = 0; i < ma.size(); ++i) {
+    either += ma[i] || mb[i];
+    one += ma[i] != mb[i];
+  }
+  return either ? double(one) / either : 0;
+}
+
+// At least this share of two kinds' pixels is covered by one of them only: a figure of
+// its own build, head, weapon or size, not the other's in new colours.
+constexpr double kKindsDifferBy = 0.2;
+
+class EnemySilhouettes : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(EnemySilhouettes, EveryKindStandsOutFromEveryOtherByItsOutline) {
+  std::vector<std::string> kinds = enemyKinds();
+  ASSERT_GE(kinds.size(), 2u);
+  for (size_t i = 0; i < kinds.size(); ++i)
+    for (size_t j = i + 1; j < kinds.size(); ++j) {
+      auto frame = [&](const std::string& kind) { return sprite("Sprites/Characters/" + kind + "/" + GetParam()); };
+      EXPECT_GE(silhouetteDifference(frame(kinds[i]), frame(kinds[j])), kKindsDifferBy)
+          << kinds[i] << " and " << kinds[j] << " have one outline";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, EnemySilhouettes, ::testing::Values("Idle_001", "Walk_001", "Walk_002"),
+                         [](const ::testing::TestParamInfo<const char*>& frame) { return std::string(frame.param); });
+
 }  // namespace
 }  // namespace art
