@@ -48,8 +48,11 @@ std::string Resources::filePath(std::string_view resourcePath, std::string_view 
     start = slash + 1;
   }
   std::string file = root_ + "/" + p + std::string(extension);
-  refuseLinksOut(file, p);
+  // Only a file that is there can be reached through a link: one not there (a sound looked
+  // for as a picture, asked at every load) costs a look, not the resolving of every link.
   std::error_code ec;
+  if (!fs::exists(file, ec)) return file;
+  refuseLinksOut(file, p);
   if (fs::is_regular_file(file, ec)) found_.emplace(std::move(key), file);
   return file;
 }
