@@ -33,4 +33,26 @@ LEVELS = {
                 (36, 7): {"Enemy/EnableShooting": False, "Enemy/Sprite.flipX": True}},
         sign=(26, 7, "An archer guards the way ahead, and his arrows fly far. Come at him from behind!"),
         chests=[(44, 7, 2, 5, 0)]),
+    # Level 40: the last hall of the castle, the last boss alone in it. Beyond the right
+    # wall the princess waits; when the Hero reaches her, hearts rise, and both walk off
+    # to the right into the end of the story.
+    40: dict(limit=1.2, drawing="""
+.................................................
+.................................................
+.................................................
+.................................................
+............................##################...
+......####.................#.##..................
+.............###..........#..##..................
+.........................#...##.......e..........
+#################################################
+#################################################
+#################################################
+""",
+        controller="Level40SceneController",
+        princess=(50, 7),  # just beyond the right wall (x 42 to 43), at x 43.5
+        outside_right=16,
+        links={"goPrincess": "/Princess"},
+        properties={"Main Camera/isLastLevel": True},
+        chests=[(8, 4, 4, 6, 0), (47, 7, 5, 6, 1)]),
 }
