@@ -49,7 +49,8 @@ TEST_F(HudTest, ALevelShowsItsNumberItsEnemiesAndThePurseOfTheFurthestCompletedL
 }
 
 // A wizard's summons take a level's count past 99 (up to a hundred more): the three
-// digits stay on the counter's one line instead of breaking under it.
+// digits stay on the counter's one line instead of breaking under it, and clear of the
+// coins.
 TEST_F(HudTest, AThreeDigitEnemyCountStaysOnOneLine) {
   level_test::addLevel(g.world, 7);
   g.world.loadScene("Level7");
@@ -64,6 +65,10 @@ TEST_F(HudTest, AThreeDigitEnemyCountStaysOnOneLine) {
   const eng::TextStyle style = txt.get<eng::Label>()->styleFor(scale, ui.screenRectOf(txt).w);
   eng::Fonts fonts(SUD_TEST_ASSETS);
   EXPECT_EQ(fonts.measure("121", style).y, fonts.measure("21", style).y) << "one line, like two digits";
+  // ... and end clear of the coin counter beside it, rim and all.
+  const float textRight = ui.screenRectOf(txt).x + fonts.measure("188", style).x + 2 * style.outline;
+  const float coinLeft = ui.screenRectOf(*g.world.findPath(std::string(kHud) + "Coins/IconLeft")).x;
+  EXPECT_GE(coinLeft - textRight, 8 * scale) << "the three digits touch the coin icon";
 }
 
 TEST_F(HudTest, TheOverlayUsesItsLeftHandLayout) {

@@ -4,6 +4,7 @@
 
 #include "bot/level_grid.h"
 #include "platform/object.h"
+#include "platform/physics/collider.h"
 #include "shared/variables.h"
 #include "support/game_world.h"
 
@@ -52,7 +53,10 @@ TEST_P(LevelGridOfLevel, EveryEnemysFloorCanBeReachedFromTheStart) {
   for (eng::Object* parent : g.world.findAllWithTag("EnemyParent")) {
     eng::Object* enemy = parent->find("Enemy");
     if (!enemy) continue;
-    bot::Cell at = grid.cellAt({enemy->position().x, enemy->position().y - bot::HeroShape::kFeet + 0.05f});
+    // Its feet: the bottom of its box; a big figure's lie farther below its centre than the Hero's.
+    float feet = enemy->position().y - bot::HeroShape::kFeet;
+    if (auto* box = enemy->get<eng::BoxCollider>()) feet = enemy->position().y + box->offset.y - box->size.y / 2;
+    bot::Cell at = grid.cellAt({enemy->position().x, feet + 0.05f});
     bool reached = grid.firstMove(*from, [at](bot::Cell c) { return c.y == at.y && std::abs(c.x - at.x) <= 1; }).has_value();
     EXPECT_TRUE(reached) << parent->name() << " at cell " << at.x << "," << at.y;
   }

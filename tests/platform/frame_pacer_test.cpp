@@ -75,6 +75,35 @@ INSTANTIATE_TEST_SUITE_P(
         PacingCase{"NoVsync_25msFrames", false, false, 0.025, 0, 40, true}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// A still screen (the idle menu) is not presented: those frames cost next to nothing and
+// nothing waits for the display, so the pacer sleeps them to 60 a second itself, and a
+// display that waits is still left to pace the frames that present.
+TEST(FramePacer, FramesThatShowNothingNewComeSixtyASecondToo) {
+  const double refresh = 1.0 / 60;
+  for (bool displayWaits : {true, false}) {
+    SCOPED_TRACE(displayWaits ? "vsync that waits" : "no vsync");
+    FakeClock clock;
+    eng::FramePacer pacer(clock, displayWaits);
+    std::vector<double> frames;
+    for (int frame = 0; frame < 600; ++frame) {
+      bool still = frame >= 100 && frame < 400;
+      clock.t += still ? 0.0005 : 0.003;
+      if (!still && displayWaits) clock.t = std::ceil(clock.t / refresh - 1e-9) * refresh;
+      frames.push_back(clock.t);
+      if (still) {
+        pacer.notPresented();
+      } else {
+        pacer.presented();
+      }
+    }
+    double stillFps = 299 / (frames[399] - frames[100]);
+    EXPECT_NEAR(stillFps, 60, 1.0);
+    double afterFps = 199 / (frames[599] - frames[400]);
+    EXPECT_NEAR(afterFps, 60, 1.0);
+    EXPECT_EQ(pacer.selfPaced(), !displayWaits) << "still frames are not taken for vsync that does not wait";
+  }
+}
+
 // OpenGL drawn by a software rasteriser is left for SDL's own software renderer unless
 // the player asks for the GPU by hand.
 TEST(RendererChoice, ASoftwareOpenGlIsLeftUnlessTheGpuIsAskedFor) {

@@ -565,6 +565,58 @@ TEST_F(RenderTest, AWindowShowsTheWorldScaledWithTheScreenUiOnTop) {
   EXPECT_EQ(overlay.label.builds(), 1);  // the same text is not made again
 }
 
+// A frame that would draw just what the window shows already (the idle menu) is neither
+// drawn nor presented; anything that changes a pixel (a sprite moving, a text, the screen
+// UI, a fade) is, and so is the frame after the window was uncovered or a screenshot asked.
+TEST_F(RenderTest, AFrameWithNothingNewIsNotDrawnAgain) {
+  WindowWithoutDisplay window;
+  writePicture(assets, "Sprites/Test/red", 32, 32, {255, 0, 0, 255});
+  writePicture(assets, "Sprites/UI/bar", 10, 10, {255, 0, 255, 255});
+  copyFonts(assets);
+  auto w = makeWorld(assets.root(), 320, 180, false);
+  auto& g = *w->system<eng::Graphics>();
+  auto& overlay = w->addSystem(std::make_unique<ScreenOverlay>());
+  overlay.g = &g;
+  addCamera(*w, {0, 0}).backgroundColor = {0, 0, 1, 1};
+  eng::Sprite& red = addSprite(*w, "Red", "Sprites/Test/red");
+  auto presents = [&] {
+    w->frame(1.0f / 60);
+    return g.presentedLastFrame();
+  };
+  EXPECT_TRUE(presents()) << "the first frame";
+  EXPECT_FALSE(presents()) << "nothing moved";
+  EXPECT_FALSE(presents());
+  red.object().setPosition(eng::Vec3{1, 0, 0});
+  EXPECT_TRUE(presents()) << "a sprite moved";
+  EXPECT_FALSE(presents());
+  red.color.a = 0.5f;
+  EXPECT_TRUE(presents()) << "a sprite faded";
+  red.color.a = 1;
+  EXPECT_TRUE(presents());
+  g.redrawNextFrame();
+  EXPECT_TRUE(presents()) << "the window was uncovered";
+  EXPECT_FALSE(presents());
+  // The screen UI's text changes: a new texture, maybe where the old one was.
+  struct Text : eng::Subsystem {
+    eng::Graphics* g = nullptr;
+    eng::TextLabel label;
+    std::string text = "3";
+    void draw(eng::World&) override { g->drawText(label, text, {.pixelSize = 24, .color = {1, 1, 1, 1}}, {0, 0, 100, 40}); }
+  };
+  auto& counter = w->addSystem(std::make_unique<Text>());
+  counter.g = &g;
+  EXPECT_TRUE(presents());
+  EXPECT_FALSE(presents());
+  counter.text = "2";
+  EXPECT_TRUE(presents()) << "a text changed";
+  EXPECT_FALSE(presents());
+  // A screenshot of a still frame shows it whole.
+  std::vector<int> counts = drawAndCount(*w, assets.root() + "/still.png", {{255, 0, 0, 255}, {0, 0, 255, 255}});
+  EXPECT_TRUE(g.presentedLastFrame());
+  EXPECT_GT(counts[0], 100) << "the red sprite";
+  EXPECT_GT(counts[1], 10000) << "the background";
+}
+
 // Which renderer draws is found out at the first start and kept in the data folder; a later
 // start on the same machine takes it from there instead of asking OpenGL, and a note
 // written for another machine (another driver, another SDL) is asked again and rewritten.

@@ -39,14 +39,26 @@ void DesktopLoop::handle(const SDL_Event& e) {
       background = true;
       world.notifyFocusLost(true);
       return;
-    case SDL_APP_DIDENTERFOREGROUND: background = false; return;
+    case SDL_APP_DIDENTERFOREGROUND:
+      background = false;
+      graphics.redrawNextFrame();
+      return;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST: world.notifyFocusLost(false); break;
         case SDL_WINDOWEVENT_MINIMIZED: minimised = true; break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN: minimised = false; break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: graphics.refreshWindowSize(); break;
+        case SDL_WINDOWEVENT_SHOWN:
+          minimised = false;
+          graphics.redrawNextFrame();
+          break;
+        // What the window showed may be gone (uncovered, resized): the next frame is drawn
+        // even if nothing in the game moved.
+        case SDL_WINDOWEVENT_EXPOSED: graphics.redrawNextFrame(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          graphics.refreshWindowSize();
+          graphics.redrawNextFrame();
+          break;
         default: break;
       }
       return;
@@ -79,7 +91,12 @@ bool DesktopLoop::runOnce() {
   if (fixedFrameSeconds > 0) dt = fixedFrameSeconds;
   if (beforeFrame) beforeFrame(dt);
   world.frame(dt);
-  pacer.presented();  // the frame's drawing ends with its present
+  // The frame's drawing ends with its present; a frame that showed nothing new had none.
+  if (graphics.presentedLastFrame()) {
+    pacer.presented();
+  } else {
+    pacer.notPresented();
+  }
   return !(quit || world.quitRequested());
 }
 

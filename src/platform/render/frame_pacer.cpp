@@ -36,8 +36,18 @@ void FramePacer::presented() {
   if (!selfPaced_) {
     watchVsync(now);
     started_ = true;
+    deadline_ = now;  // where frames that are not presented count from
     return;
   }
+  sleepToNextDeadline(now);
+}
+
+void FramePacer::notPresented() {
+  runPresents_ = 0;  // a run judged for vsync is one of presents only
+  sleepToNextDeadline(clock_.now());
+}
+
+void FramePacer::sleepToNextDeadline(double now) {
   if (!started_) deadline_ = now;
   started_ = true;
   deadline_ += kFrameSeconds;

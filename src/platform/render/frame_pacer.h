@@ -41,11 +41,16 @@ class FramePacer {
 
   // Called right after each present; sleeps when the next frame is not due yet.
   void presented();
+  // Called after a frame that showed nothing new and so was not presented (nothing waited
+  // for the display): sleeps to the frame's deadline, with vsync or without, and leaves the
+  // judging of vsync to the frames that present.
+  void notPresented();
   // True once the pacer keeps the rate itself.
   bool selfPaced() const { return selfPaced_; }
 
  private:
   void watchVsync(double now);
+  void sleepToNextDeadline(double now);
 
   PacingClock& clock_;
   bool selfPaced_;

@@ -178,10 +178,6 @@ bool everyPixelOpaque(SDL_Surface& rgba) {
 }
 }  // namespace
 
-void setBlendFor(const Picture& p, float alpha) {
-  if (p.texture) SDL_SetTextureBlendMode(p.texture, p.opaque && alpha >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-}
-
 void Graphics::loadTexture(Picture& p, const std::string& file) {
   SDL_Surface* loaded = IMG_Load(file.c_str());
   if (!loaded) throw DataError(file, 0, "cannot read the picture '" + p.path + "': " + IMG_GetError());
@@ -196,7 +192,6 @@ void Graphics::loadTexture(Picture& p, const std::string& file) {
   SDL_FreeSurface(loaded);
   if (!p.texture) throw DataError(file, 0, "cannot read the picture '" + p.path + "': " + SDL_GetError());
   SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeNearest);
-  SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
   SDL_QueryTexture(p.texture, nullptr, nullptr, &p.width, &p.height);
 }
 
@@ -242,16 +237,25 @@ void Graphics::draw(World&) {
   screenDraws_.clear();
   if (!renderer_) return;
   refreshWindowSize();
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (Camera* camera = mainCamera()) drawWorld(*camera);
+  list_.reset();
+  if (Camera* camera = mainCamera()) {
+    drawWorld(*camera);
+  } else {
+    list_.clear({0, 0, 0, 255});
+  }
 }
 
 void Graphics::endFrame(World&) {
   if (!renderer_) return;
+  // The window shows this frame already: not drawn, not presented.
+  presented_ = !(list_ == shown_ && windowSize_ == shownSize_ && !redrawNeeded_ && screenshotFile_.empty());
+  if (!presented_) return;
+  list_.drawOn(renderer_);
   if (!screenshotFile_.empty()) saveScreenshot();
   SDL_RenderPresent(renderer_);
+  std::swap(list_, shown_);
+  shownSize_ = windowSize_;
+  redrawNeeded_ = false;
 }
 
 void Graphics::saveScreenshot() {

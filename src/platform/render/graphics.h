@@ -10,8 +10,10 @@
 //      below one art pixel, so the world scrolls smoothly with pixels of even size;
 //   3. world texts are drawn on top, at window resolution.
 // Subsystems installed after Graphics (the screen UI) then draw in their own `draw` hook
-// with drawPicture / drawText in window pixels, and Graphics presents the frame in its
-// `endFrame` hook. Install Graphics before anything that draws on top of the world.
+// with drawPicture / drawText in window pixels. All of it goes into the frame's draw list
+// (draw_list.h), which Graphics draws and presents in its `endFrame` hook, unless it is the
+// frame the window shows already. Install Graphics before anything that draws on top of
+// the world.
 //
 // Headless (world.headless()): no window; pictures still load their sizes, cameras use the
 // fixed screen size of WorldOptions, and every draw call keeps its state but draws nothing.
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/render/draw_list.h"
 #include "platform/render/picture.h"
 #include "platform/render/text.h"
 #include "platform/world.h"
@@ -33,10 +36,13 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_FRect;
+struct SDL_Rect;
 
 namespace eng {
 
 class Camera;
+class Graphics;
 class Sprite;
 class WorldText;
 
@@ -49,9 +55,10 @@ class WorldDrawable {
   virtual ~WorldDrawable() = default;
   virtual int drawingSortingOrder() const = 0;
   virtual uint64_t drawingFirstShown() const = 0;
-  // Draws into the renderer's current target: `scale` pixels per world unit, `viewTopLeft`
-  // the world point at the target's top-left corner, `limit` the target's size in pixels.
-  virtual void drawInWorld(SDL_Renderer* renderer, float scale, Vec2 viewTopLeft, Vec2 limit) const = 0;
+  // Draws into the world's target through `g` (Graphics::copyPart): `scale` pixels per
+  // world unit, `viewTopLeft` the world point at the target's top-left corner, `limit` the
+  // target's size in pixels.
+  virtual void drawInWorld(Graphics& g, float scale, Vec2 viewTopLeft, Vec2 limit) const = 0;
 };
 
 struct PixelSize {
@@ -137,6 +144,17 @@ class Graphics : public Subsystem {
   // Size in window pixels of a text in a style (needs the fonts, also headless).
   Vec2 measureText(std::string_view text, const TextStyle& style) { return fonts_.measure(text, style); }
   const std::vector<ScreenDraw>& screenDraws() const { return screenDraws_; }
+  // Rectangles of one colour, blended, in window pixels (or the world's target pixels from a
+  // WorldDrawable); a part of a picture, for a WorldDrawable.
+  void fillRects(const SDL_FRect* rects, int count, Color color);
+  void copyPart(const Picture& picture, const SDL_Rect& src, const SDL_FRect& dest, Color tint);
+
+  // --- the frame shown
+  // Whether the last frame was drawn and presented: one that would draw just what the
+  // window shows already is not (nothing moved on the menu), and the loop paces it itself.
+  bool presentedLastFrame() const { return presented_; }
+  // Draws and presents the next frame even if it is the same (the window was uncovered).
+  void redrawNextFrame() { redrawNeeded_ = true; }
 
   // --- the world
   // The first running Camera, or nullptr.
@@ -171,6 +189,7 @@ class Graphics : public Subsystem {
   void drawSprites(float scale, Vec2 viewTopLeft, Vec2 limit);
   void drawWorldTexts(const Camera& camera);
   SDL_Texture* worldTarget(int w, int h);
+  uint32_t targetFormat() const;
   void drawFilled(SDL_Texture* tex, PixelRect dest, const PictureDraw& how);
   void saveScreenshot();
 
@@ -179,7 +198,13 @@ class Graphics : public Subsystem {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* target_ = nullptr;
+  uint64_t targetVersion_ = 0;  // a new target may be made at the address of the last
   int targetW_ = 0, targetH_ = 0;
+  DrawList list_;   // the frame being drawn
+  DrawList shown_;  // the frame the window shows
+  PixelSize shownSize_;
+  bool presented_ = true;
+  bool redrawNeeded_ = true;
   bool vsync_ = false;
   PixelSize windowSize_;
   std::map<std::string, std::unique_ptr<Picture>, std::less<>> pictures_;

@@ -21,9 +21,11 @@ constexpr int kMaxTargetSide = 4096;  // a camera zoomed far out must not ask fo
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
-void tint(SDL_Texture* t, Color c) {
-  SDL_SetTextureColorMod(t, channel(c.r), channel(c.g), channel(c.b));
-  SDL_SetTextureAlphaMod(t, channel(c.a));
+SDL_Color sdlColor(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+
+// Opaque pictures are copied without blending, unless faded.
+SDL_BlendMode blendFor(const Picture& p, float alpha) {
+  return p.opaque && alpha >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
 }
 
 // Angle of a point seen from the centre, from twelve o'clock clockwise, in [0, 2 pi).
@@ -68,11 +70,25 @@ std::vector<Vec2> fillPolygon(FillMethod method, float amount, bool fromEnd) {
 
 // --- the world -----------------------------------------------------------------------
 
+// SDL's software renderer scales smoothly in one pass only between surfaces of one pixel
+// format; from any other it converts the whole frame into a new surface, scales that into
+// another and copies it over, three passes and two allocations a frame. So its target takes
+// the window's own format (the world is opaque: the format needs no alpha).
+uint32_t Graphics::targetFormat() const {
+  SDL_RendererInfo info{};
+  if (window_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+    uint32_t format = SDL_GetWindowPixelFormat(window_);
+    if (format != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(format) == 4) return format;
+  }
+  return SDL_PIXELFORMAT_RGBA8888;
+}
+
 SDL_Texture* Graphics::worldTarget(int w, int h) {
   if (!SDL_RenderTargetSupported(renderer_)) return nullptr;
   if (target_ && targetW_ == w && targetH_ == h) return target_;
   if (target_) SDL_DestroyTexture(target_);
-  target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  target_ = SDL_CreateTexture(renderer_, targetFormat(), SDL_TEXTUREACCESS_TARGET, w, h);
+  ++targetVersion_;
   targetW_ = w;
   targetH_ = h;
   if (target_) {
@@ -89,22 +105,36 @@ void Graphics::drawWorld(const Camera& camera) {
   Rect view = camera.drawnViewRect();
   Color bg = camera.backgroundColor;
   WorldFrame frame = planWorldFrame(view, windowSize_.width, windowSize_.height, kPixelsPerUnit, kMaxTargetSide);
-  if (SDL_Texture* t = worldTarget(frame.targetWidth, frame.targetHeight)) {
-    SDL_SetRenderTarget(renderer_, t);
-    SDL_SetRenderDrawColor(renderer_, channel(bg.r), channel(bg.g), channel(bg.b), 255);
-    SDL_RenderClear(renderer_);
+  SDL_Texture* t = worldTarget(frame.targetWidth, frame.targetHeight);
+  // The target with its margin covers the window (unless a huge view was cut to the
+  // largest texture), and then the window needs no clearing: one full-frame pass fewer.
+  bool covers = t && frame.destX <= 0 && frame.destY <= 0 && frame.destX + frame.destWidth >= float(windowSize_.width) &&
+                frame.destY + frame.destHeight >= float(windowSize_.height);
+  if (!covers) list_.clear({0, 0, 0, 255});
+  SDL_Color background{channel(bg.r), channel(bg.g), channel(bg.b), 255};
+  if (t) {
+    list_.target(t, targetVersion_);
+    list_.clear(background);
     drawSprites(frame.scale, frame.topLeft, {float(frame.targetWidth), float(frame.targetHeight)});
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_FRect dest{frame.destX, frame.destY, frame.destWidth, frame.destHeight};
-    SDL_RenderCopyF(renderer_, target_, nullptr, &dest);
+    list_.target(nullptr, 0);
+    list_.copy(t, targetVersion_, nullptr, {frame.destX, frame.destY, frame.destWidth, frame.destHeight},
+               {255, 255, 255, 255}, SDL_BLENDMODE_NONE);
   } else {
     // No render targets on this renderer: draw the sprites straight at window scale.
-    SDL_SetRenderDrawColor(renderer_, channel(bg.r), channel(bg.g), channel(bg.b), 255);
-    SDL_RenderClear(renderer_);
+    list_.clear(background);
     drawSprites(float(windowSize_.height) / (view.extents.y * 2), {view.left(), view.top()},
                 {float(windowSize_.width), float(windowSize_.height)});
   }
   drawWorldTexts(camera);
+}
+
+void Graphics::fillRects(const SDL_FRect* rects, int count, Color color) {
+  if (renderer_) list_.fillRects(rects, count, sdlColor(color), SDL_BLENDMODE_BLEND);
+}
+
+void Graphics::copyPart(const Picture& picture, const SDL_Rect& src, const SDL_FRect& dest, Color tint) {
+  if (renderer_ && picture.texture)
+    list_.copy(picture.texture, 0, &src, dest, sdlColor(tint), blendFor(picture, tint.a));
 }
 
 void Graphics::drawSprites(float scale, Vec2 viewTopLeft, Vec2 limit) {
@@ -119,7 +149,7 @@ void Graphics::drawSprites(float scale, Vec2 viewTopLeft, Vec2 limit) {
       const WorldDrawable* d = others[next];
       int o = d->drawingSortingOrder();
       if (o > order || (o == order && d->drawingFirstShown() > shown)) break;
-      d->drawInWorld(renderer_, scale, viewTopLeft, limit);
+      d->drawInWorld(*this, scale, viewTopLeft, limit);
     }
   };
   for (const Sprite* s : spriteDrawList()) {
@@ -138,10 +168,8 @@ void Graphics::drawSprites(float scale, Vec2 viewTopLeft, Vec2 limit) {
     SDL_FPoint pivot{(mirrored ? 1 - s->pivot.x : s->pivot.x) * size.x, (1 - s->pivot.y) * size.y};
     // On whole target pixels, so a picture's art pixels fall on the target's grid.
     SDL_FRect dest{std::round(cx - pivot.x), std::round(cy - pivot.y), size.x, size.y};
-    tint(p->texture, s->color);
-    setBlendFor(*p, s->color.a);
-    SDL_RenderCopyExF(renderer_, p->texture, nullptr, &dest, -o.worldAngle(), &pivot,
-                      mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    list_.copy(p->texture, 0, nullptr, dest, sdlColor(s->color), blendFor(*p, s->color.a), -o.worldAngle(), &pivot,
+               mirrored);
   }
   drawOthersUpTo(std::numeric_limits<int>::max(), std::numeric_limits<uint64_t>::max());
 }
@@ -153,10 +181,8 @@ void Graphics::drawWorldTexts(const Camera& camera) {
     if (!fonts_.update(t->label(), t->text, style, renderer_)) continue;
     Vec2 sz = t->label().size();
     Vec2 at = t->blockTopLeft(camera, sz);
-    SDL_FRect dest{at.x, at.y, sz.x, sz.y};
-    SDL_Texture* tex = Fonts::texture(t->label());
-    tint(tex, style.color);
-    SDL_RenderCopyF(renderer_, tex, nullptr, &dest);
+    list_.copy(Fonts::texture(t->label()), t->label().version(), nullptr, {at.x, at.y, sz.x, sz.y},
+               sdlColor(style.color), SDL_BLENDMODE_BLEND);
   }
 }
 
@@ -170,15 +196,11 @@ void Graphics::drawPicture(const Picture& picture, PixelRect dest, const Picture
     drawFilled(picture.texture, dest, how);
     return;
   }
-  tint(picture.texture, how.tint);
-  setBlendFor(picture, how.tint.a);
-  SDL_FRect d{dest.x, dest.y, dest.w, dest.h};
-  SDL_RenderCopyExF(renderer_, picture.texture, nullptr, &d, -how.angle, nullptr,
-                    how.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  list_.copy(picture.texture, 0, nullptr, {dest.x, dest.y, dest.w, dest.h}, sdlColor(how.tint),
+             blendFor(picture, how.tint.a), -how.angle, nullptr, how.flipX);
 }
 
 void Graphics::drawFilled(SDL_Texture* tex, PixelRect dest, const PictureDraw& how) {
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   std::vector<Vec2> poly = fillPolygon(how.fill, std::clamp(how.fillAmount, 0.0f, 1.0f), how.fillFromEnd);
   float rad = -how.angle * kDegToRad, cs = std::cos(rad), sn = std::sin(rad);
   Vec2 c{dest.x + dest.w / 2, dest.y + dest.h / 2};
@@ -196,8 +218,7 @@ void Graphics::drawFilled(SDL_Texture* tex, PixelRect dest, const PictureDraw& h
     indices.push_back(static_cast<int>(i));
     indices.push_back(static_cast<int>(i + 1));
   }
-  SDL_RenderGeometry(renderer_, tex, v.data(), static_cast<int>(v.size()), indices.data(),
-                     static_cast<int>(indices.size()));
+  list_.geometry(tex, 0, v, indices, SDL_BLENDMODE_BLEND);
 }
 
 void Graphics::drawText(TextLabel& label, std::string_view text, const TextStyle& style, PixelRect box) {
@@ -216,15 +237,12 @@ void Graphics::drawText(TextLabel& label, std::string_view text, const TextStyle
     // The rim: the same letters in the outline colour, shifted round the eight ways.
     Color rim = style.outlineColor;
     rim.a *= style.color.a;
-    tint(tex, rim);
     float o = style.outline;
-    for (Vec2 d : {Vec2{-o, 0}, Vec2{o, 0}, Vec2{0, -o}, Vec2{0, o}, Vec2{-o, -o}, Vec2{o, -o}, Vec2{-o, o}, Vec2{o, o}}) {
-      SDL_FRect shifted{dest.x + d.x, dest.y + d.y, dest.w, dest.h};
-      SDL_RenderCopyF(renderer_, tex, nullptr, &shifted);
-    }
+    for (Vec2 d : {Vec2{-o, 0}, Vec2{o, 0}, Vec2{0, -o}, Vec2{0, o}, Vec2{-o, -o}, Vec2{o, -o}, Vec2{-o, o}, Vec2{o, o}})
+      list_.copy(tex, label.version(), nullptr, {dest.x + d.x, dest.y + d.y, dest.w, dest.h}, sdlColor(rim),
+                 SDL_BLENDMODE_BLEND);
   }
-  tint(tex, style.color);
-  SDL_RenderCopyF(renderer_, tex, nullptr, &dest);
+  list_.copy(tex, label.version(), nullptr, dest, sdlColor(style.color), SDL_BLENDMODE_BLEND);
 }
 
 }  // namespace eng

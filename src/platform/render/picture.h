@@ -23,9 +23,6 @@ struct Picture {
   bool opaque = false;
 };
 
-// Blending for a picture drawn at that opacity: none for an opaque picture drawn whole.
-void setBlendFor(const Picture& p, float alpha);
-
 // The file name of a resource path without folders: "Sprites/UI/music" -> "music".
 std::string pictureNameOf(std::string_view resourcePath);
 

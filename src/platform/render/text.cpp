@@ -125,6 +125,8 @@ bool Fonts::update(TextLabel& label, std::string_view text, const TextStyle& sty
   labels.insert(&label);
   SDL_SetTextureBlendMode(label.texture, SDL_BLENDMODE_BLEND);
   ++label.buildCount;
+  static uint64_t lastSerial = 0;  // main thread only, as all drawing
+  label.serial = ++lastSerial;
   return true;
 }
 

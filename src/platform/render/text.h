@@ -51,6 +51,9 @@ class TextLabel {
   Vec2 size() const { return {float(width), float(height)}; }
   // How many times the texture was made (tests check that unchanged labels are not remade).
   int builds() const { return buildCount; }
+  // Which texture this is: a number no other texture of any label had, so a texture made
+  // again (maybe at the same address) is told from the last.
+  uint64_t version() const { return serial; }
   void release();
 
  private:
@@ -62,6 +65,7 @@ class TextLabel {
   bool made = false;
   int width = 0, height = 0;
   int buildCount = 0;
+  uint64_t serial = 0;
 };
 
 // The game's two fonts, opened on first use. Sizes are set per text (SDL_ttf resizes a

@@ -12,8 +12,6 @@ namespace eng {
 
 namespace {
 constexpr float kPixelsPerUnit = Graphics::kPixelsPerUnit;
-
-Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 }  // namespace
 
 int TileLayer::pieceAt(int column, int row) const {
@@ -60,11 +58,9 @@ TileLayer::CellRange TileLayer::visibleCells(Vec2 viewTopLeft, Vec2 viewSize) co
   return {std::max(firstColumn, 0), std::min(lastColumn, width - 1), std::max(firstRow, 0), std::min(lastRow, height - 1)};
 }
 
-void TileLayer::drawInWorld(SDL_Renderer* renderer, float scale, Vec2 viewTopLeft, Vec2 limit) const {
+void TileLayer::drawInWorld(Graphics& g, float scale, Vec2 viewTopLeft, Vec2 limit) const {
   const Picture* p = loadedPicture();
   if (!p || !p->texture || color.a <= 0 || columns < 1 || cellWidth < 1 || cellHeight < 1) return;
-  SDL_SetTextureColorMod(p->texture, channel(color.r), channel(color.g), channel(color.b));
-  SDL_SetTextureAlphaMod(p->texture, channel(color.a));
   Vec2 corner = object().drawPosition();
   CellRange cells = visibleCells(viewTopLeft, {limit.x / scale, limit.y / scale});
   float unit = scale / kPixelsPerUnit;  // target pixels per picture pixel
@@ -78,7 +74,7 @@ void TileLayer::drawInWorld(SDL_Renderer* renderer, float scale, Vec2 viewTopLef
       float left = (corner.x - viewTopLeft.x) * scale + float(column * cellWidth) * unit;
       float bottom = (viewTopLeft.y - corner.y) * scale + float((row + 1) * cellHeight) * unit;
       SDL_FRect dest{left, bottom - float(pieceHeight) * unit, float(pieceWidth) * unit, float(pieceHeight) * unit};
-      SDL_RenderCopyF(renderer, p->texture, &src, &dest);
+      g.copyPart(*p, src, dest, color);
     }
   }
 }

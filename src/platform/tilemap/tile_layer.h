@@ -75,7 +75,7 @@ class TileLayer final : public Component, public WorldDrawable, public AnimatedT
   // WorldDrawable
   int drawingSortingOrder() const override { return sortingOrder; }
   uint64_t drawingFirstShown() const override { return order; }
-  void drawInWorld(SDL_Renderer* renderer, float scale, Vec2 viewTopLeft, Vec2 limit) const override;
+  void drawInWorld(Graphics& g, float scale, Vec2 viewTopLeft, Vec2 limit) const override;
 
  protected:
   void onEnable() override;

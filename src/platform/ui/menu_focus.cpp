@@ -17,7 +17,7 @@ namespace eng {
 namespace {
 constexpr float kFrameThickness = 6;  // reference pixels
 constexpr float kCrossWeight = 2;      // a button off to the side counts as this much farther
-const SDL_Color kFrameColor{255, 216, 74, 255};
+const Color kFrameColor{1.0f, 216.0f / 255, 74.0f / 255, 1.0f};
 
 Vec2 centre(const PixelRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
@@ -140,16 +140,12 @@ void FocusNavigator::drawFrameIfFocused(Graphics& g, const World& world, const O
                                         float scale) const {
   Button* b = focused();
   if (!b || &b->object() != &o || world.input.device == InputDevice::Touch) return;
-  SDL_Renderer* renderer = g.renderer();
-  if (!renderer) return;
   float t = std::max(2.0f, kFrameThickness * scale);
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer, kFrameColor.r, kFrameColor.g, kFrameColor.b, kFrameColor.a);
   const SDL_FRect sides[] = {{r.x - t, r.y - t, r.w + 2 * t, t},
                              {r.x - t, r.y + r.h, r.w + 2 * t, t},
                              {r.x - t, r.y, t, r.h},
                              {r.x + r.w, r.y, t, r.h}};
-  SDL_RenderFillRectsF(renderer, sides, 4);
+  g.fillRects(sides, 4, kFrameColor);
 }
 
 }  // namespace eng

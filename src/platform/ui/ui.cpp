@@ -13,8 +13,6 @@ namespace eng {
 namespace {
 Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
-Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
-
 // A picture kept in proportion: the largest rectangle of its shape inside `r`, centred.
 PixelRect fitted(PixelRect r, const Picture& p) {
   if (p.width <= 0 || p.height <= 0) return r;
@@ -339,13 +337,10 @@ void Ui::drawElement(Graphics& g, const Element& e) {
 void Ui::drawImage(Graphics& g, const Element& e, const Image& image, Color tint) {
   Color color = times(image.color, tint);
   if (image.picturePath().empty()) {
-    SDL_Renderer* r = g.renderer();
-    if (!r || color.a <= 0) return;
+    if (color.a <= 0) return;
     PixelRect part = filledPart(e.window, image);
     SDL_FRect rect{part.x, part.y, part.w, part.h};
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(r, channel(color.r), channel(color.g), channel(color.b), channel(color.a));
-    SDL_RenderFillRectF(r, &rect);
+    g.fillRects(&rect, 1, color);
     return;
   }
   const Picture& picture = g.picture(image.picturePath());
