@@ -20,9 +20,10 @@ LEVELS = {
 ##############################################################
 """,
         chests=[(60, 7, 3, 6, 0)]),
-    # Level 32: the moat: a crowd on both banks; a terrace of two, an archer on the high
-    # ledge with a chest and three under it, one of them a skeleton; past the bridge a
-    # wolf, a skeleton and a rock-thrower, and two more on the last terrace.
+    # Level 32: the moat: a crowd on both banks; two on the first terrace, a zombie on the
+    # high ledge with a chest and three under it, one of them a skeleton; past the bridge a
+    # wolf, a skeleton and a rock-thrower, and a zombie, an archer and a barbarian on the
+    # last terrace.
     32: dict(limit=1.0, drawing="""
 ..................................................................
 ..................................................................
@@ -40,7 +41,7 @@ LEVELS = {
         chests=[(32, 4, 3, 6, 0)]),
     # Level 34: the vampires' court: a vampire asleep on each ledge, a barbarian at the
     # gate, an archer under the first ledge, a dragon, a barbarian and a wolf by the raft's
-    # pool, a skeleton rising at the foot of the last stair.
+    # pool, a skeleton rising beyond the last stair and a viking under the last ledge.
     34: dict(limit=1.0, drawing="""
 ....................................................................
 ....................................................................
