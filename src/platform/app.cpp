@@ -90,15 +90,17 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
     }
     auto v = value();
     if (!v) return std::nullopt;
+    // An empty name would quietly mean none at all (no dump, no scene, the current folder):
+    // refused, not run without what was asked for.
+    if (v->empty()) {
+      error = a + " needs a value, not an empty text";
+      return std::nullopt;
+    }
     if (a == "--scene") o.scene = *v;
     else if (a == "--input") o.inputFile = *v;
     else if (a == "--record") o.recordFile = *v;
     else if (a == "--until-scene") o.untilScene = *v;
-    else if (a == "--dump-state") {
-      // An empty name would mean no dump at all: refused, not quietly run without one.
-      if (v->empty()) { error = "--dump-state needs a file name, e.g. --dump-state state.json"; return std::nullopt; }
-      o.dumpStateFile = *v;
-    }
+    else if (a == "--dump-state") o.dumpStateFile = *v;
     else if (a == "--data-dir") o.dataDir = *v;
     else if (a == "--assets") o.assetRoot = *v;
     else if (a == "--renderer") {

@@ -13,12 +13,14 @@
 // its enemies as parent objects tagged "EnemyParent".
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "platform/math.h"
 #include "platform/registry.h"
 #include "platform/render/sprite.h"
 #include "shared/scene_switcher.h"
@@ -49,8 +51,13 @@ class ILevelSceneController : public eng::Component {
   // saves; a finished level does this whichever way the Hero leaves it.
   static void RecordLevelCoins();
   // What a scripted level's controller needs of its scene (its links, the objects they
-  // lead to), each fault said in a sentence; the level checker asks. Nothing here.
-  virtual void CheckScene(std::vector<std::string>& faults) const { (void)faults; }
+  // lead to, ground where it puts things), each fault said in a sentence; the level
+  // checker asks, telling it the top of the ground under a point. Nothing here.
+  using GroundBelow = std::function<std::optional<float>(eng::Vec2 point)>;
+  virtual void CheckScene(const GroundBelow& groundBelow, std::vector<std::string>& faults) const {
+    (void)groundBelow;
+    (void)faults;
+  }
 
   template <class C>
   static void describe(eng::ClassInfo<C>& c) {

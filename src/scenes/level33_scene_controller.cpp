@@ -9,6 +9,7 @@ constexpr int kLevel = 33;  // the wave counts in this level's entry, whatever i
 constexpr const char* kCharacters = "Prefabs/Characters/";
 constexpr const char* kEnteringLayer = "NPC";
 constexpr const char* kEnemyLayer = "Enemy";
+constexpr float kMostAboveGround = 1.0f;  // a zombie's position stands this near its ground
 }  // namespace
 
 void Level33SceneController::onFrame() {
@@ -32,6 +33,13 @@ void Level33SceneController::LetInZombies() {
     walk->LevelSplitterEnabled = true;
     zombie->setLayer(world().layers().index(kEnemyLayer));
   }
+}
+
+void Level33SceneController::CheckScene(const GroundBelow& groundBelow, std::vector<std::string>& faults) const {
+  std::optional<float> ground = groundBelow(kEntry.xy());
+  if (!ground || kEntry.y - *ground > kMostAboveGround)
+    faults.push_back("the wave's zombies appear at x " + std::to_string(int(kEntry.x)) +
+                     " over no ground: the map must reach that far left (the map property mapLeft)");
 }
 
 void Level33SceneController::ShowZombie1() { ShowEnemy("Zombie1"); }

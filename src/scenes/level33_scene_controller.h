@@ -34,6 +34,9 @@ class Level33SceneController : public ILevelSceneController {
   // Makes one zombie of that kind ("Zombie1") at the entry, walking in.
   void ShowEnemy(const std::string& character);
 
+  // The zombies need ground to walk in on where they appear.
+  void CheckScene(const GroundBelow& groundBelow, std::vector<std::string>& faults) const override;
+
   template <class C>
   static void describe(eng::ClassInfo<C>& c) {
     ILevelSceneController::describe(c);

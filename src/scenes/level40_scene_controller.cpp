@@ -10,6 +10,8 @@
 
 namespace {
 constexpr float kPrincessX = 42;  // where the Hero has reached her
+constexpr float kPrincessFeet = 0.75f;  // her feet below her position
+constexpr float kMostBelowFeet = 0.25f;  // ground this far below them, she drops onto it
 struct DelayedCall {
   const char* op;
   float seconds;
@@ -73,11 +75,17 @@ void Level40SceneController::EndScene() {
   SceneEnded = true;
 }
 
-void Level40SceneController::CheckScene(std::vector<std::string>& faults) const {
-  if (!goPrincess) faults.push_back("the level's controller has no goPrincess");
-  else if (!goPrincess->get<PrincessController>())
+void Level40SceneController::CheckScene(const GroundBelow& groundBelow, std::vector<std::string>& faults) const {
+  if (!goPrincess) {
+    faults.push_back("the level's controller has no goPrincess");
+    return;
+  }
+  if (!goPrincess->get<PrincessController>())
     faults.push_back("goPrincess \"" + goPrincess->name() + "\" has no PrincessController");
-  else if (goPrincess->position().x <= kPrincessX)
-    faults.push_back("the princess stands at x " + std::to_string(goPrincess->position().x) +
-                     ", not beyond the x 42 where the Hero meets her");
+  eng::Vec2 at = goPrincess->position().xy();
+  if (at.x <= kPrincessX)
+    faults.push_back("the princess stands at x " + std::to_string(at.x) + ", not beyond the x 42 where the Hero meets her");
+  std::optional<float> ground = groundBelow(at);
+  if (!ground || at.y - *ground > kPrincessFeet + kMostBelowFeet)
+    faults.push_back("the princess has no ground under her feet to stand and walk off on");
 }

@@ -20,7 +20,7 @@ class Level40SceneController : public ILevelSceneController {
   void ShowHeart4();
   void EndScene();  // delayed call, 2 s after the Hero reached the princess
 
-  void CheckScene(std::vector<std::string>& faults) const override;
+  void CheckScene(const GroundBelow& groundBelow, std::vector<std::string>& faults) const override;
 
   template <class C>
   static void describe(eng::ClassInfo<C>& c) {

@@ -119,7 +119,7 @@ void Level5SceneController::SwapFloorsWhenLeaving() {
   show(goFloor3, true);
 }
 
-void Level5SceneController::CheckScene(std::vector<std::string>& faults) const {
+void Level5SceneController::CheckScene(const GroundBelow&, std::vector<std::string>& faults) const {
   auto need = [&](const eng::Ref<eng::Object>& o, const char* field) {
     if (!o) faults.push_back(std::string("the level's controller has no ") + field);
     return bool(o);

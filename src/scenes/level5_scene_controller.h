@@ -37,7 +37,7 @@ class Level5SceneController : public ILevelSceneController {
   void SceneEnd();  // delayed call, 2 s after the bridge fell
 
   // What the script needs of its scene, said as faults (the level checker's).
-  void CheckScene(std::vector<std::string>& faults) const override;
+  void CheckScene(const GroundBelow& groundBelow, std::vector<std::string>& faults) const override;
 
   template <class C>
   static void describe(eng::ClassInfo<C>& c) {

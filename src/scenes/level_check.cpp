@@ -443,7 +443,7 @@ class LevelChecks {
       return;
     }
     std::vector<std::string> faults;
-    controller->CheckScene(faults);
+    controller->CheckScene([this](eng::Vec2 p) { return topBelow(platforms_, p.x, p.y); }, faults);
     for (std::string& f : faults) fault(controller->typeName() + ": " + f);
   }
 

@@ -133,9 +133,11 @@ TEST_F(Cli, BadScenesAndOptionsAreRefusedClearly) {
   RunResult record = run("--headless --scene Sandbox --record " + (data.path / "rec.txt").string() + dataDir());
   EXPECT_EQ(record.code, 2);
   EXPECT_NE(record.output.find("--record records a window run"), std::string::npos) << record.output;
-  RunResult emptyDump = run("--headless --scene Sandbox --seconds 1 --dump-state ''" + dataDir());
-  EXPECT_EQ(emptyDump.code, 2);
-  EXPECT_NE(emptyDump.output.find("--dump-state needs a file name"), std::string::npos) << emptyDump.output;
+  for (const char* option : {"--dump-state", "--scene", "--input", "--record", "--until-scene", "--data-dir", "--assets"}) {
+    RunResult empty = run(std::string("--headless --scene Sandbox --seconds 1 ") + option + " ''" + dataDir());
+    EXPECT_EQ(empty.code, 2) << option;
+    EXPECT_NE(empty.output.find(std::string(option) + " needs a value"), std::string::npos) << empty.output;
+  }
   RunResult renderer = run("--renderer fast");
   EXPECT_EQ(renderer.code, 2);
   EXPECT_NE(renderer.output.find("--renderer needs software or gpu"), std::string::npos) << renderer.output;

@@ -90,6 +90,7 @@ TEST(Levels, TheCheckerNamesTheFaultOfABrokenMap) {
       {"not_a_level_controller", "'PlayerController' is not a level controller (a kind of ILevelSceneController)"},
       {"script_without_its_objects", "Level5SceneController: the level's controller has no goBarbarian"},
       {"script_without_its_objects", "Level5SceneController: the level's controller has no goFloor3"},
+      {"wave_over_no_ground", "Level33SceneController: the wave's zombies appear at x -15 over no ground"},
       {"with_props", nullptr},
       {"sign_without_text", "the sign \"Sign\" ("},
       {"sign_without_text", "'Sign') has no text to show (the property Text/WorldText.text)"},

@@ -659,7 +659,8 @@ def fixtures():
     m = fixture_map(); m["properties"] = [{"name": "Heroine/Player/StartPosition", "type": "string", "value": "-5, -1.284854, 0"}]
     out["unknown_map_property"] = m
     for name, controller in [("unknown_controller", "Level99SceneController"), ("not_a_level_controller", "PlayerController"),
-                             ("script_without_its_objects", "Level5SceneController")]:
+                             ("script_without_its_objects", "Level5SceneController"),
+                             ("wave_over_no_ground", "Level33SceneController")]:
         m = fixture_map(); m["properties"] = [{"name": "controller", "type": "string", "value": controller}]
         out[name] = m
     out["with_props"] = props_fixture()

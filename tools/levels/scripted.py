@@ -33,6 +33,30 @@ LEVELS = {
                 (36, 7): {"Enemy/EnableShooting": False, "Enemy/Sprite.flipX": True}},
         sign=(26, 7, "An archer guards the way ahead, and his arrows fly far. Come at him from behind!"),
         chests=[(44, 7, 2, 5, 0)]),
+    # Level 33: the great hall, a crowd of many kinds on the floor and on two terraces with
+    # a low ledge between them. Five seconds in, wherever the Hero is, nine zombies come
+    # in one after another through the left wall, harmless until they are inside, onto
+    # the balcony where the Hero walked in: one step above the hall's floor, so that they
+    # stay up there, where the Hero can jump and trap them from the open floor below
+    # without being walked over by the whole crowd.
+    33: dict(limit=1.0, drawing="""
+..................................................................
+..................................................................
+..................................................................
+..................................................................
+..................................................................
+......................v..s..z....................u..y.b...........
+.....................#########........d........########...........
+...................##..............#######...##...................
+######......t..f..#.....y.g..b...p#.......^^#...x.o..c......w..z..
+########################################################~~~#######
+##################################################################
+""",
+        controller="Level33SceneController",
+        outside_left=9,  # ground to x -17, under the zombies that appear at x -15
+        bridges=[(9, 56, 58)],
+        sign=(3, 7, "Listen... zombies are coming up behind you! They walk in through the left wall."),
+        chests=[(23, 5, 3, 6, 0), (64, 8, 4, 6, 1)]),
     # Level 40: the last hall of the castle, the last boss alone in it. Beyond the right
     # wall the princess waits; when the Hero reaches her, hearts rise, and both walk off
     # to the right into the end of the story.
