@@ -336,7 +336,17 @@ void PhysicsWorld::refreshCollider(Collider& c) {
     l.shapesChanged = true;
     return;
   }
-  Affine frame = frameOf(c, l, l.written);
+  Affine m = c.object().worldMatrix();
+  bool sameInputs = c.lastKnown && c.lastRides == c.rides() && l.written == c.lastBodyPose && m.a == c.lastMatrix.a && m.b == c.lastMatrix.b &&
+                    m.c == c.lastMatrix.c && m.d == c.lastMatrix.d && m.tx == c.lastMatrix.tx && m.ty == c.lastMatrix.ty;
+  if (!sameInputs) {
+    c.lastFrame = frameOf(c, l, l.written);
+    c.lastMatrix = m;
+    c.lastBodyPose = l.written;
+    c.lastRides = c.rides();
+    c.lastKnown = true;
+  }
+  const Affine& frame = c.lastFrame;
   if (!sameFrame(frame, c.builtFrame) || c.geometry() != c.builtGeometry) {
     // Reshaped in place (a box keeps its four corners), so touching pairs stay touching
     // instead of ending and beginning again when an object turns round.
