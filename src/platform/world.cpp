@@ -504,6 +504,12 @@ void World::switchScene(const std::string& name) {
     if (!roots_[i]->kept_) roots_[i]->destroy();
   removeDestroyed();
   sceneName_ = name;
+  // The new scene's physics starts on its first frame, as a scene loaded first does. The
+  // part of a step the scene left behind had not simulated yet would otherwise put its
+  // steps on other frames (a level reached from another playing otherwise than the same
+  // level started afresh, or than itself after a death).
+  physicsAccumulator_ = 0;
+  time.stepAlpha = 0;
   loader.activate(std::move(built));
   // Listeners may destroy their own objects (a second music object), so copy first.
   auto listeners = sceneListeners_;
