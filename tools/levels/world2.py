@@ -5,7 +5,8 @@ HOP = {"Enemy/EnableJumbing": True}  # a wolf hops only where its level says so
 
 LEVELS = {
     # Level 11: a forest path. A lone hopping wolf on open ground, a zombie on a low
-    # mound, a bridged pond, then a wolf and a barbarian beyond it; a chest in a hollow at the end.
+    # mound, a bridged pond, then a wolf and a barbarian beyond it; a chest in a hollow by
+    # the far wall, where the Hero cannot push it into a corner.
     11: dict(limit=0.5, drawing="""
 ................................................
 ................................................
@@ -24,7 +25,7 @@ LEVELS = {
         bridges=[(8, 31, 33)],
         chests=[(47, 8, 1, 5, 0)]),
     # Level 12: an orc alone on open ground, spikes, a stair up to a long platform with an
-    # orc on it and two more walking beneath it.
+    # orc and a chest on it, and two more walking beneath it.
     12: dict(limit=0.5, drawing="""
 ..................................................
 ..................................................
@@ -115,7 +116,8 @@ LEVELS = {
         chests=[(51, 8, 2, 6, 0)]),
     # Level 17: the goblins' posts. The first goblin walks a low ledge alone at the start; its
     # blades fly over the Hero's head while he stays on the flat below. Past a bridged pond
-    # more goblins keep watch on posts between the walkers, a shielded orc on the last post.
+    # more goblins keep watch on posts between the walkers, a shielded orc on the last post
+    # and an archer guarding towards the far wall.
     17: dict(limit=0.8, drawing="""
 ..........................................................
 ..........................................................
@@ -129,7 +131,8 @@ LEVELS = {
 #########################~~~##############################
 ##########################################################
 """,
-        sign=(3, 7, "Goblins throw their blades the way they walk. From a ledge a blade flies over your head: stay below and trap them from there!"),
+        sign=(3, 7, "Goblins throw their blades the way they walk. From a ledge a blade flies over your head: "
+                "stay below and trap them from there!"),
         fields={(36, 7): HOP},
         bridges=[(8, 25, 27)],
         fairy=dict(at=(44, 1), drop=(20, 3), away=(-3, 0))),
@@ -152,8 +155,8 @@ LEVELS = {
         fields={(10, 7): HOP},
         bridges=[(8, 40, 42)],
         fairy=dict(at=(50, 1), drop=(24, 3), away=(-3, 0))),
-    # Level 19: the hill road. A hopping wolf and a goblin on a low ledge at the start, spikes,
-    # an archer guarding towards a three-step hill where two zombies walk the top, one of them
+    # Level 19: the hill road. A hopping wolf and a goblin on a post at the start, spikes,
+    # an archer guarding towards a three-step hill where two zombies walk the top, the far one
     # throwing rocks; a bridged pond, walkers and a shielded orc on a post by the far wall, and
     # a rich chest in a hollow.
     19: dict(limit=1.2, drawing="""
@@ -161,10 +164,10 @@ LEVELS = {
 ............................................................
 ............................................................
 ............................................................
-.....................................X..y...................
+.....................................y..X...................
 ....................................######..................
-...............G..................##########...........p....
-.........F...######...^^...o...a##############.....fb.###...
+..............G...................##########...........p....
+.........F...###......^^...o...a##############.....fb.###...
 ###############################################~~~#########.
 ###############################################~~~##########
 ############################################################
@@ -189,7 +192,8 @@ LEVELS = {
 ######################################################~~~######~~~########
 ##########################################################################
 """,
-        sign=(3, 7, "The ogre shakes the ground in front of him when you come near: jump the quake, trap him in a bubble and pop him!"),
+        sign=(3, 7, "The ogre shakes the ground in front of him when you come near: "
+                "jump the quake, trap him in a bubble and pop him!"),
         fields={(10, 7): HOP},
         bridges=[(8, 63, 65)]),
 }

@@ -20,9 +20,10 @@ LEVELS = {
 ##############################################################
 """,
         chests=[(60, 7, 3, 6, 0)]),
-    # Level 32: the moat: a crowd on both banks; a terrace of two, an archer on the high
-    # ledge with a chest and three under it, one of them a skeleton; past the bridge a
-    # wolf, a skeleton and a rock-thrower, and two more on the last terrace.
+    # Level 32: the moat: a crowd on both banks; two on the first terrace, a zombie on the
+    # high ledge with a chest and three under it, one of them a skeleton; past the bridge a
+    # wolf, a skeleton and a rock-thrower, and a zombie, an archer and a barbarian on the
+    # last terrace.
     32: dict(limit=1.0, drawing="""
 ..................................................................
 ..................................................................
@@ -40,7 +41,7 @@ LEVELS = {
         chests=[(32, 4, 3, 6, 0)]),
     # Level 34: the vampires' court: a vampire asleep on each ledge, a barbarian at the
     # gate, an archer under the first ledge, a dragon, a barbarian and a wolf by the raft's
-    # pool, a skeleton rising at the foot of the last stair.
+    # pool, a skeleton rising beyond the last stair and a viking under the last ledge.
     34: dict(limit=1.0, drawing="""
 ....................................................................
 ....................................................................
@@ -89,22 +90,23 @@ LEVELS = {
 """,
         bridges=[(8, 42, 44)], fields={(13, 7): {"Enemy/EnableJumbing": True}},
         chests=[(38, 3, 4, 6, 1)]),
-    # Level 37: three champions between pools and spikes: a vampire at the first pool, a
-    # dragon at the foot of the high ledge and a skeleton by the far wall.
+    # Level 37: three champions between pools and spikes: a vampire past the first pool,
+    # spikes on the terrace, two pools with a stepping stone between them, a dragon beyond
+    # them at the foot of the high ledge, and a skeleton by the far wall.
     37: dict(limit=1.0, drawing="""
 ............................................................................
 ............................................................................
 ............................................................................
 ............................................................................
 ............................................................................
-................................^^..................#########...............
-..............................#######............##.........................
-......................d.....###########......r.####...................u.....
-##############~~~########################~~~###################~~~##########
-##############~~~########################~~~###################~~~##########
+...............................^^.......................########............
+..............................#####..................##.....................
+......................d.....#########...........r..####.................u...
+##############~~~######################~~~#~~~####################~~~#######
+##############~~~######################~~~#~~~####################~~~#######
 ############################################################################
 """,
-        rafts=[(8, 14, 16), (8, 63, 65)], chests=[(59, 4, 4, 6, 0)]),
+        rafts=[(8, 14, 16), (8, 66, 68)], chests=[(62, 4, 4, 6, 0)]),
     # Level 38: the ramparts: a vampire and a skeleton by the gate, an archer on the wall
     # walk, a wolf past the spikes; a stack of crates climbs to a rich chest on the last ledge.
     38: dict(limit=1.0, drawing="""
@@ -122,21 +124,22 @@ LEVELS = {
 """,
         bridges=[(8, 35, 37)], rafts=[(8, 53, 55)], chests=[(72, 4, 5, 6, 0)],
         crates=[(62, 7), (63, 7), (64, 7), (63, 6), (64, 6)]),
-    # Level 39: the keep's last yard: a wolf, a viking on the first landing, spikes and
-    # pools, a skeleton and a dragon before the lair's door, a rich chest by it.
+    # Level 39: the keep's last yard: a wolf, a viking on the first landing, a high ledge
+    # with a chest over the spikes, the pools, a skeleton and a dragon before the lair's
+    # door, and crates up to a last ledge with a rich chest.
     39: dict(limit=1.0, drawing="""
 ................................................................................
 ................................................................................
 ................................................................................
 ................................................................................
-................................................................................
-..............................v.................................................
+.....................................#######....................................
+..............................v................................#######..........
 ............................########............................................
 ..........w...............############...^^...........u...r.....................
 ####################~~~#######################~~~###########################~~~#
 ####################~~~#######################~~~###########################~~~#
 ################################################################################
 """,
-        chests=[(70, 7, 5, 8, 0)],
-        fairy=dict(at=(50, 1), drop=(40, 4), away=(-3, 0))),
+        chests=[(42, 3, 4, 5, 0), (67, 4, 5, 8, 0)], crates=[(60, 7), (61, 7), (61, 6)],
+        fairy=dict(at=(50, 1), drop=(38, 2), away=(-3, 0))),
 }
