@@ -178,8 +178,9 @@ LEVELS = {
         chests=[(59, 8, 4, 5, 0)]),
     # Level 20: the ogre's clearing, the longest road of the forest. A hopping wolf, a
     # goblin on a low ledge, spikes, an archer guarding towards a two-step ledge with zombies
-    # on top, a shielded orc on a post, two ponds with walkers between them, and beyond the
-    # bridge the ogre in his clearing by the far wall, shaking the ground in front of him.
+    # on top, a shielded orc on a post with three cells of bank before the first pond (what
+    # he throws out lands there), walkers between the two ponds, and beyond the bridge the
+    # ogre in his clearing by the far wall, shaking the ground in front of him.
     20: dict(limit=1.2, drawing="""
 ..........................................................................
 ..........................................................................
@@ -189,8 +190,8 @@ LEVELS = {
 ....................................X....y................................
 ...............G..................##########......P.......................
 ......Z...F..######..v..o..^^..a##############...###.......f.b......w.q...
-######################################################~~~######~~~########
-######################################################~~~######~~~########
+#######################################################~~~#####~~~########
+#######################################################~~~#####~~~########
 ##########################################################################
 """,
         sign=(3, 7, "The ogre shakes the ground in front of him when you come near: "
