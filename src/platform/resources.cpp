@@ -48,8 +48,11 @@ std::string Resources::filePath(std::string_view resourcePath, std::string_view 
     start = slash + 1;
   }
   std::string file = root_ + "/" + p + std::string(extension);
-  refuseLinksOut(file, p);
+  // Only a file that is there can be reached through a link: one not there (a sound looked
+  // for as a picture, asked at every load) costs a look, not the resolving of every link.
   std::error_code ec;
+  if (!fs::exists(file, ec)) return file;
+  refuseLinksOut(file, p);
   if (fs::is_regular_file(file, ec)) found_.emplace(std::move(key), file);
   return file;
 }
@@ -57,7 +60,14 @@ std::string Resources::filePath(std::string_view resourcePath, std::string_view 
 void Resources::refuseLinksOut(const std::string& file, const std::string& resourcePath) const {
   std::error_code ec;
   if (realRoot_.empty()) realRoot_ = fs::weakly_canonical(root_, ec).string();
-  fs::path real = fs::weakly_canonical(file, ec);
+  // A folder's real place is resolved once (the asset folders do not change while the game
+  // runs); then only a file that is itself a link needs resolving.
+  fs::path f(file);
+  std::string folder = f.parent_path().string();
+  auto known = realFolders_.find(folder);
+  if (known == realFolders_.end()) known = realFolders_.emplace(folder, fs::weakly_canonical(folder, ec).string()).first;
+  if (ec) return;
+  fs::path real = fs::is_symlink(f, ec) ? fs::weakly_canonical(f, ec) : fs::path(known->second) / f.filename();
   if (ec || realRoot_.empty()) return;  // nothing there to follow; opening it will tell
   fs::path inside = real.lexically_relative(realRoot_);
   if (inside.empty() || *inside.begin() == "..")

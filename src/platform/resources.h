@@ -65,6 +65,7 @@ class Resources {
   // made mid-level (a bubble's pop, a coin) ask again each time, and a file does not go
   // away while the game runs. One not there is looked for again (it may be written yet).
   mutable std::map<std::string, std::string, std::less<>> found_;
+  mutable std::map<std::string, std::string, std::less<>> realFolders_;  // a folder's path, links resolved
   std::map<std::string, std::unique_ptr<JsonDocument>, std::less<>> cache_;
 };
 

@@ -152,29 +152,31 @@ void SceneLoader::collectResources(const JsonDocument& doc, std::vector<std::str
   }
   std::vector<std::string> named;
   Resources& res = world_.resources();
-  std::function<void(const json&, bool)> walk = [&](const json& j, bool isTemplateKey) {
+  std::function<void(const json&, std::string_view)> walk = [&](const json& j, std::string_view key) {
     if (j.is_string()) {
       const std::string& s = j.get_ref<const std::string&>();
       if (s.empty() || s.size() > 200 || s.find('/') == std::string::npos) return;
       try {
         // A template named by a field (the bubble the Hero fires) counts as one named
         // by the scene: what it shows and plays is loaded with the scene.
-        if ((isTemplateKey || s.starts_with("Prefabs/")) && res.exists(s, ".json")) {
+        if ((key == "template" || s.starts_with("Prefabs/")) && res.exists(s, ".json")) {
           collectResources(res.json(s), named, depth + 1);
         } else if (res.exists(s, ".png") || res.exists(s, ".ogg")) {
           named.push_back(s);
+        } else if (key == "controller" && res.exists(s, ".json")) {
+          named.push_back(s);  // an animator's states and clips, read ahead too
         }
       } catch (const DataError&) {
         // Not a resource path; the build reports real problems with a line.
       }
     } else if (j.is_object()) {
-      for (auto& [k, v] : j.items()) walk(v, k == "template");
+      for (auto& [k, v] : j.items()) walk(v, k);
     } else if (j.is_array()) {
-      for (auto& v : j) walk(v, false);
+      for (auto& v : j) walk(v, {});
     }
   };
   collecting_.push_back(&doc);
-  walk(doc.root, false);
+  walk(doc.root, {});
   collecting_.pop_back();
   out.insert(out.end(), named.begin(), named.end());
   doc.resourcesNamed = std::move(named);

@@ -496,9 +496,14 @@ void World::switchScene(const std::string& name) {
   auto built = loader.buildDetached(*prepared);
   // Its sounds now, not in the middle of play (the first shot); those prepared ahead or
   // played before are at hand already.
-  for (const std::string& r : prepared->resources)
+  std::set<std::string_view> waiting;
+  if (name == laterScene_) waiting.insert(later_.begin(), later_.end());
+  laterScene_.clear();
+  for (const std::string& r : prepared->resources) {
+    if (waiting.count(r)) continue;  // a background load left it for after the first frame
     for (auto& s : subsystems_)
       if (s->preloadOnLoad(*this, r)) break;
+  }
   for (auto& s : subsystems_) s->sceneUnloading(*this);
   for (size_t i = 0; i < roots_.size(); ++i)
     if (!roots_[i]->kept_) roots_[i]->destroy();
@@ -553,19 +558,35 @@ void World::advancePrepareAhead() {
   if (ahead_.resources.empty()) ahead_ = {};
 }
 
+void World::advanceLater() {
+  if (time.frameCount <= laterFromFrame_) return;
+  constexpr size_t kPreloadsPerFrame = 2;
+  for (size_t i = 0; i < kPreloadsPerFrame && !later_.empty(); ++i) {
+    preloadResource(later_.back());
+    later_.pop_back();
+  }
+}
+
 void World::advanceAsyncLoad() {
   SceneLoad& load = *asyncLoad_;
   if (!asyncPrepared_) {
     SceneLoader loader(*this);
     asyncPrepared_ = loader.prepare(load.scene);
-    asyncResources_ = asyncPrepared_->resources;
+    asyncResources_.clear();
+    later_.clear();
+    for (const std::string& r : asyncPrepared_->resources) {
+      bool waits = false;
+      for (auto& s : subsystems_) waits = waits || s->canWait(*this, r);
+      (waits ? later_ : asyncResources_).push_back(r);
+    }
     asyncTotal_ = asyncResources_.size();
     load.progress = 0.1f;
     return;
   }
-  // A few resources per frame, so the loading screen keeps drawing.
-  constexpr size_t kPreloadsPerFrame = 8;
-  for (size_t i = 0; i < kPreloadsPerFrame && !asyncResources_.empty(); ++i) {
+  // A third of them a frame, so the loading screen keeps drawing and its bar is seen to grow.
+  constexpr size_t kFrames = 3;
+  size_t perFrame = std::max<size_t>(1, (asyncTotal_ + kFrames - 1) / kFrames);
+  for (size_t i = 0; i < perFrame && !asyncResources_.empty(); ++i) {
     preloadResource(asyncResources_.back());
     asyncResources_.pop_back();
   }
@@ -574,6 +595,8 @@ void World::advanceAsyncLoad() {
   if (asyncResources_.empty()) {
     load.progress = 0.9f;
     pendingScene_ = load.scene;
+    laterScene_ = load.scene;
+    laterFromFrame_ = time.frameCount + 1;  // after the new scene's first frame
     load.done = true;
     asyncPrepared_.reset();
     asyncLoad_.reset();
@@ -662,6 +685,8 @@ void World::frame(float realSeconds) {
   removeDestroyed();
   if (asyncLoad_) {
     advanceAsyncLoad();
+  } else if (!later_.empty()) {
+    advanceLater();
   } else if (!ahead_.scene.empty()) {
     advancePrepareAhead();
   }

@@ -73,6 +73,10 @@ class Subsystem {
   // The same for a scene loaded at once, for resources that must not be read in the
   // middle of play (a sound's first play); pictures load when first drawn.
   virtual bool preloadOnLoad(World&, const std::string&) { return false; }
+  // True for a resource of its kind that a scene loaded in the background need not have
+  // before its first frame (a sound: the one played at once is read then); such resources
+  // are prepared in the scene's spare frames after it shows.
+  virtual bool canWait(World&, const std::string&) { return false; }
 };
 
 // Which of SDL's renderers draws the window (--renderer).
@@ -248,6 +252,7 @@ class World {
   void destroyNow(Object& o);
   void switchScene(const std::string& name);
   void advanceAsyncLoad();
+  void advanceLater();
   void advancePrepareAhead();
   // Hands each resource to the subsystem that knows its kind; true when one took it.
   bool preloadResource(const std::string& resource);
@@ -285,6 +290,10 @@ class World {
   std::shared_ptr<PreparedScene> asyncPrepared_;
   std::vector<std::string> asyncResources_;
   size_t asyncTotal_ = 0;
+  // What a background load left for after its scene shows, and from which frame.
+  std::vector<std::string> later_;
+  std::string laterScene_;  // the scene they belong to, until it is switched to
+  uint64_t laterFromFrame_ = 0;
   struct Ahead {
     std::string scene;
     uint64_t fromFrame = 0;

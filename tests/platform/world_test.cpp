@@ -548,6 +548,42 @@ TEST_F(SceneTest, BackgroundLoadReportsRisingProgressThenSwitches) {
   EXPECT_EQ(world->sceneName(), "Next");
 }
 
+// The loading screen's background load prepares what its scene shows before it switches,
+// and leaves what can wait (sounds) for the spare frames after the scene's first frame; a
+// scene loaded at once still brings everything with it.
+TEST_F(SceneTest, ABackgroundLoadLeavesWhatCanWaitForAfterItsSceneShows) {
+  struct Preloads : eng::Subsystem {
+    std::vector<std::string> done;
+    bool canWait(eng::World&, const std::string& r) override { return r.starts_with("Audio/"); }
+    bool preload(eng::World&, const std::string& r) override {
+      done.push_back(r);
+      return true;
+    }
+    bool preloadOnLoad(eng::World& w, const std::string& r) override { return preload(w, r); }
+    bool has(const std::string& r) const { return std::count(done.begin(), done.end(), r) > 0; }
+  };
+  auto& preloads = world->addSystem(std::make_unique<Preloads>());
+  assets.write("Sprites/Back.png", "a picture");
+  assets.write("Audio/Tune.ogg", "a sound");
+  assets.write("Audio/Other.ogg", "a sound");
+  assets.write("scenes/Start.json", R"({"objects": [{"name": "S"}]})");
+  assets.write("scenes/Next.json", R"({"objects": [{"name": "N", "components": [
+    {"type": "Recorder", "label": "Sprites/Back"}, {"type": "RedRecorder", "label": "Audio/Tune"}]}]})");
+  assets.write("scenes/Third.json", R"({"objects": [{"components": [{"type": "Recorder", "label": "Audio/Other"}]}]})");
+  world->loadScene("Start");
+  world->loadSceneAsync("Next");
+  for (int i = 0; i < 100 && world->sceneName() != "Next"; ++i) frames(1);
+  ASSERT_EQ(world->sceneName(), "Next");
+  EXPECT_TRUE(preloads.has("Sprites/Back")) << "what the scene shows, before it shows";
+  EXPECT_FALSE(preloads.has("Audio/Tune")) << "what can wait, not yet";
+  frames(1);
+  EXPECT_FALSE(preloads.has("Audio/Tune")) << "the scene's first frame is its own";
+  frames(3);
+  EXPECT_TRUE(preloads.has("Audio/Tune")) << "then in its spare frames";
+  world->loadScene("Third");
+  EXPECT_TRUE(preloads.has("Audio/Other")) << "a scene loaded at once brings its sounds";
+}
+
 struct BadData {
   const char* name;
   const char* file;

@@ -63,6 +63,10 @@ void Audio::animate(World& w) {
   if (!deviceOpen_) mixer_->advance(w.time.unscaledDeltaTime);
 }
 
+bool Audio::canWait(World& w, const std::string& resourcePath) {
+  return !clips_.count(resourcePath) && !notSounds_.count(resourcePath) && w.resources().exists(resourcePath, kClipExtension);
+}
+
 bool Audio::preload(World& w, const std::string& resourcePath) {
   if (clips_.count(resourcePath)) return true;
   if (notSounds_.count(resourcePath)) return false;

@@ -66,6 +66,8 @@ class Audio : public Subsystem {
   void animate(World& w) override;
   bool preloadOnLoad(World& w, const std::string& resourcePath) override { return preload(w, resourcePath); }
   bool preload(World& w, const std::string& resourcePath) override;
+  // A sound is read when first played at the latest, so a scene may show before its sounds.
+  bool canWait(World& w, const std::string& resourcePath) override;
 
  private:
   static void deviceCallback(void* self, unsigned char* stream, int bytes);

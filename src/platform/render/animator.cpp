@@ -30,6 +30,16 @@ void FieldCodec<AnimatorControllerRef>::read(const nlohmann::json& j, AnimatorCo
   v.data = animations->library().controller(v.path);  // errors inside it name its own file
 }
 
+bool Animations::preload(World& world, const std::string& resource) {
+  if (!world.resources().exists(resource, ".json")) return false;
+  try {
+    library_.controller(resource);
+  } catch (const DataError&) {
+    return false;  // not a controller, or a broken one: the scene's build names it
+  }
+  return true;
+}
+
 void Animator::setController(const std::string& path) {
   controller.path = path;
   controller.data.reset();

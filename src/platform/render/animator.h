@@ -113,6 +113,8 @@ class Animations : public Subsystem {
   void add(Animator& a);
   void remove(Animator& a);
   void animate(World& world) override;
+  // Reads an animator controller a scene being prepared names; false for any other resource.
+  bool preload(World& world, const std::string& resource) override;
   // Logs a line the first time its key is seen.
   void warnOnce(const std::string& key, const std::string& line);
 
