@@ -35,6 +35,9 @@ struct JsonDocument {
   // The pictures and sounds it names, its templates' included, once a scene load has
   // looked (the files do not change while the game runs).
   mutable std::optional<std::vector<std::string>> resourcesNamed;
+  // Whether every template its components make during play was found to load (a scene's
+  // load checks them; once passed, the check holds for the World's life).
+  mutable bool spawnsChecked = false;
 };
 
 class Resources {

@@ -183,13 +183,20 @@ void SceneLoader::collectResources(const JsonDocument& doc, std::vector<std::str
 }
 
 void SceneLoader::checkSpawns(const JsonDocument& doc, int depth) {
-  if (depth > kMaxTemplateDepth) return;
+  if (depth > kMaxTemplateDepth || doc.spawnsChecked) return;
   Resources& res = world_.resources();
-  std::function<void(const json&, const Pointer&)> walk = [&](const json& j, const Pointer& at) {
+  // Where the walk is, as keys; made into a JSON pointer only for a component that spawns.
+  std::vector<std::string> at;
+  auto pointer = [&] {
+    Pointer p;
+    for (const std::string& key : at) p /= key;
+    return p;
+  };
+  std::function<void(const json&)> walk = [&](const json& j) {
     if (j.is_object()) {
       if (j.contains("type") && j["type"].is_string())
         if (const ClassInfoBase* info = world_.registry().find(j["type"].get<std::string>()))
-          for (const std::string& path : info->spawned()) checkSpawned(path, doc, at / "type", info->name(), depth);
+          for (const std::string& path : info->spawned()) checkSpawned(path, doc, pointer() / "type", info->name(), depth);
       if (j.contains("template") && j["template"].is_string()) {
         std::string path = j["template"].get<std::string>();
         bool usable = false;
@@ -200,12 +207,21 @@ void SceneLoader::checkSpawns(const JsonDocument& doc, int depth) {
         }
         if (usable) checkSpawns(res.json(path), depth + 1);
       }
-      for (auto& [k, v] : j.items()) walk(v, at / k);
+      for (auto& [k, v] : j.items()) {
+        at.push_back(k);
+        walk(v);
+        at.pop_back();
+      }
     } else if (j.is_array()) {
-      for (size_t i = 0; i < j.size(); ++i) walk(j[i], at / i);
+      for (size_t i = 0; i < j.size(); ++i) {
+        at.push_back(std::to_string(i));
+        walk(j[i]);
+        at.pop_back();
+      }
     }
   };
-  walk(doc.root, Pointer(""));
+  walk(doc.root);
+  if (depth == 0) doc.spawnsChecked = true;  // the whole tree under it passed
 }
 
 void SceneLoader::checkSpawned(const std::string& path, const JsonDocument& doc, const Pointer& where,

@@ -508,6 +508,14 @@ void World::switchScene(const std::string& name) {
   for (size_t i = 0; i < roots_.size(); ++i)
     if (!roots_[i]->kept_) roots_[i]->destroy();
   removeDestroyed();
+  // Another scene's physics starts on its first frame, as a scene loaded first does: the
+  // part of a step the old scene had not simulated would put the new one's steps on other
+  // frames, so a level reached from another would play otherwise than started afresh. A
+  // scene loaded again over itself (a restart after a death) keeps it; see ARCHITECTURE.md.
+  if (name != sceneName_) {
+    physicsAccumulator_ = 0;
+    time.stepAlpha = 0;
+  }
   sceneName_ = name;
   loader.activate(std::move(built));
   // Listeners may destroy their own objects (a second music object), so copy first.

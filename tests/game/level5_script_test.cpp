@@ -75,6 +75,7 @@ TEST_F(Level5Script, TheControlsStayOffFromTheStartUntilAboutTwoSecondsAfterTheB
 
 TEST_F(Level5Script, TheBarbarianWalksOntoTheBridgeAndItsBodiesFallEachWithItsTurnAndGravity) {
   for (auto& body : bodies) ASSERT_TRUE(body && body->isKinematic()) << "the bridge holds until the scene";
+  for (const char* floor : {"Floor1", "Floor2", "Floor3"}) EXPECT_FALSE(floorShown(floor)) << floor << " waits for the script";
   eng::Object* barbarian = g.world.find("Barbarian1")->find("Enemy");
   ASSERT_TRUE(g.driver.runUntil([&] { return bridgeFallen(); }, 15));
   EXPECT_LE(barbarian->position().x, 0.6f + 1.5f * kFrame) << "it gives way where he stands on it";

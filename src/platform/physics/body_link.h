@@ -30,6 +30,11 @@ struct BodyLink {
   Vec2 before;               // position before the last step, for drawing between steps
   bool shapesChanged = false;
   size_t index = 0;  // in PhysicsWorld's list
+  // The pose of an object under a parent, kept with the world matrix it was read from: read
+  // several times a step, and an angle from a matrix costs an arc tangent.
+  Affine poseMatrix;
+  Pose pose;
+  bool poseKnown = false;
 };
 
 }  // namespace eng

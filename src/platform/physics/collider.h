@@ -24,6 +24,7 @@
 
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/physics/pose.h"
 #include "platform/registry.h"
 
 class b2Fixture;
@@ -80,6 +81,11 @@ class Collider : public Component {
   b2Fixture* fixture = nullptr;
   Affine builtFrame;
   std::array<float, 4> builtGeometry{};
+  // The frame last worked out and what it came from (the object's world matrix, the
+  // body's pose, riding or not): worked out again only when one of them changed.
+  Affine lastFrame, lastMatrix;
+  Pose lastBodyPose;
+  bool lastKnown = false, lastRides = false;
   size_t index = 0;  // in PhysicsWorld's list
   Ref<Object> ridesOn_;
   bool riding_ = false;

@@ -287,7 +287,7 @@ void PhysicsWorld::afterPhysicsStep(World&) { events.dispatch(); }
 
 void PhysicsWorld::prepare(BodyLink& l, float dt) {
   if (l.owner) l.owner->applyFields();
-  Pose now = poseOf(*l.object);
+  Pose now = linkPose(l);
   if (!(now == l.written)) teleport(l, now);
   l.before = l.written.position;
   Body* b = l.owner;
@@ -299,6 +299,20 @@ void PhysicsWorld::prepare(BodyLink& l, float dt) {
     Vec2 to = (*b->moveTarget - Vec2{l.body->GetPosition().x, l.body->GetPosition().y}) * (1.0f / dt);
     l.body->SetLinearVelocity(toB2(to));
   }
+}
+
+Pose PhysicsWorld::linkPose(BodyLink& l) {
+  const Object& o = *l.object;
+  if (!o.parent()) return poseOf(o);
+  Affine m = o.worldMatrix();
+  bool same = l.poseKnown && m.a == l.poseMatrix.a && m.b == l.poseMatrix.b && m.c == l.poseMatrix.c &&
+              m.d == l.poseMatrix.d && m.tx == l.poseMatrix.tx && m.ty == l.poseMatrix.ty;
+  if (!same) {
+    l.poseMatrix = m;
+    l.pose = poseOf(o);
+    l.poseKnown = true;
+  }
+  return l.pose;
 }
 
 void PhysicsWorld::teleport(BodyLink& l, const Pose& to) {
@@ -322,7 +336,17 @@ void PhysicsWorld::refreshCollider(Collider& c) {
     l.shapesChanged = true;
     return;
   }
-  Affine frame = frameOf(c, l, l.written);
+  Affine m = c.object().worldMatrix();
+  bool sameInputs = c.lastKnown && c.lastRides == c.rides() && l.written == c.lastBodyPose && m.a == c.lastMatrix.a && m.b == c.lastMatrix.b &&
+                    m.c == c.lastMatrix.c && m.d == c.lastMatrix.d && m.tx == c.lastMatrix.tx && m.ty == c.lastMatrix.ty;
+  if (!sameInputs) {
+    c.lastFrame = frameOf(c, l, l.written);
+    c.lastMatrix = m;
+    c.lastBodyPose = l.written;
+    c.lastRides = c.rides();
+    c.lastKnown = true;
+  }
+  const Affine& frame = c.lastFrame;
   if (!sameFrame(frame, c.builtFrame) || c.geometry() != c.builtGeometry) {
     // Reshaped in place (a box keeps its four corners), so touching pairs stay touching
     // instead of ending and beginning again when an object turns round.
@@ -366,7 +390,7 @@ void PhysicsWorld::finish(BodyLink& l) {
 }
 
 void PhysicsWorld::carryRiders(BodyLink& l) {
-  Vec2 at = poseOf(*l.object).position;
+  Vec2 at = linkPose(l).position;
   for (Collider* c : l.colliders)
     if (c->rides() && poseOf(c->object()).position != at) c->object().setPosition(at);
 }
@@ -380,7 +404,7 @@ void PhysicsWorld::writeBack(BodyLink& l) {
   setPose(*l.object, to);
   l.writtenRadians = radians;
   // A child's transform is stored relative to its parent; keep what reads back.
-  l.written = l.object->parent() ? poseOf(*l.object) : to;
+  l.written = l.object->parent() ? linkPose(l) : to;
 }
 
 void PhysicsWorld::animate(World&) {
@@ -391,7 +415,7 @@ void PhysicsWorld::animate(World&) {
     Object& o = *l.object;
     // Drawn between the last two steps, unless game code has moved it since the step.
     bool smooth = l.owner->interpolate && l.body->GetType() != b2_staticBody &&
-                  poseOf(o).position == l.written.position;
+                  linkPose(l).position == l.written.position;
     o.drawOffset = smooth ? (l.before - l.written.position) * behind : Vec2{};
   }
 }

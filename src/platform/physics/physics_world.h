@@ -81,6 +81,8 @@ class PhysicsWorld : public Subsystem {
   void refreshCollider(Collider& c);
   void finish(BodyLink& l);
   void teleport(BodyLink& l, const Pose& to);
+  // poseOf(*l.object), read again only when the object's world matrix changed.
+  Pose linkPose(BodyLink& l);
   void writeBack(BodyLink& l);
   void carryRiders(BodyLink& l);
   static Affine frameOf(const Collider& c, const BodyLink& l, const Pose& bodyPose);
