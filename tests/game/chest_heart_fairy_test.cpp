@@ -318,7 +318,7 @@ struct PushCase {
 class ChestUnderfoot : public ::testing::TestWithParam<PushCase> {};
 
 // The Hero walks into Level 1's chest for 3 s from either side: it opens, throws its drops
-// and stays where it stood while he walks over it.
+// and stays where it stood while he walks on through it.
 TEST_P(ChestUnderfoot, TheHeroWalkingIntoTheChestLeavesItWhereItStood) {
   const PushCase& c = GetParam();
   level_test::LevelWorld g;
@@ -331,7 +331,7 @@ TEST_P(ChestUnderfoot, TheHeroWalkingIntoTheChestLeavesItWhereItStood) {
   g.driver.hold(c.walk, 3);
   g.driver.stepSeconds(3);
   EXPECT_TRUE(chest.get<ChestController>()->IsOpen());
-  EXPECT_LT((hero.position().x - stood.x) * c.fromChest, 0) << "he walked into it and on";
+  EXPECT_LT((hero.position().x - stood.x) * c.fromChest, 0) << "he walked on through it";
   EXPECT_NEAR(chest.position().x, stood.x, 0.01f);
   EXPECT_NEAR(chest.position().y, stood.y, 0.01f);
 }
