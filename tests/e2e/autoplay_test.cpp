@@ -1,11 +1,15 @@
 // The player bot proves the levels: from a fresh save with no potions it plays each level
-// by the player's keys alone until the next scene loads (the next level, or what follows
-// the last one), for three seeds, within ten game minutes.
+// by the player's keys alone until the next scene loads (the next level, or the end story
+// after the last one), for three seeds, within ten game minutes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <ostream>
 #include <string>
 
@@ -14,6 +18,7 @@
 #include "bot/player_bot.h"
 #include "shared/variables.h"
 #include "support/game_world.h"
+#include "support/temp_assets.h"
 
 namespace {
 
@@ -51,6 +56,8 @@ TEST_P(Autoplay, TheBotFinishesTheLevel) {
                     << " times";
   if (g.world.sceneExists(next)) {
     EXPECT_EQ(g.world.sceneName(), next);
+  } else if (level == Variables::Levels::InitLevelEnemies.rbegin()->first) {
+    EXPECT_EQ(g.world.sceneName(), "End") << "the last level ends the game";
   }
   g.driver.step();  // the bot sees the new scene and books the level it left
   ASSERT_FALSE(player.played().empty());
@@ -63,6 +70,94 @@ TEST_P(Autoplay, TheBotFinishesTheLevel) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, Autoplay, testing::ValuesIn(builtLevels()), [](const testing::TestParamInfo<Run>& run) {
   return "Level" + std::to_string(run.param.level) + "_Seed" + std::to_string(run.param.seed);
+});
+
+// The trial rooms: one fighting kind (or a few) on a flat floor each, played as Level1 by
+// the bot until it walks out, for three seeds.
+namespace fs = std::filesystem;
+
+struct Trial {
+  std::string room;  // the fixture's name after "trial_"
+  uint64_t seed;
+};
+
+std::vector<Trial> trials() {
+  std::vector<std::string> rooms;
+  for (const auto& entry : fs::directory_iterator(fs::path(SUD_TEST_FIXTURES) / "levels")) {
+    std::string name = entry.path().stem().string();
+    if (name.starts_with("trial_")) rooms.push_back(name.substr(6));
+  }
+  std::sort(rooms.begin(), rooms.end());
+  std::vector<Trial> out;
+  for (const std::string& room : rooms)
+    for (uint64_t seed : kSeeds) out.push_back({room, seed});
+  return out;
+}
+
+void PrintTo(const Trial& t, std::ostream* os) { *os << t.room << " seed " << t.seed; }
+
+// "rock_zombie" -> "RockZombie"
+std::string camelCase(const std::string& room) {
+  std::string out;
+  bool up = true;
+  for (char c : room) {
+    if (c == '_') {
+      up = true;
+      continue;
+    }
+    out += up ? char(std::toupper(static_cast<unsigned char>(c))) : c;
+    up = false;
+  }
+  return out;
+}
+
+// The build's assets with the trial room as Level1, whose enemy count becomes the room's.
+class TrialRoom {
+ public:
+  explicit TrialRoom(const std::string& room) : count_(Variables::Levels::InitLevelEnemies) {
+    for (const auto& entry : fs::directory_iterator(SUD_TEST_ASSETS))
+      if (entry.path().filename() != "levels") testing_support::linkTree(entry.path(), assets_.dir / entry.path().filename());
+    fs::path map = fs::path(SUD_TEST_FIXTURES) / "levels" / ("trial_" + room + ".tmj");
+    assets_.write("levels/Level1.tmj", readAll(map));
+    Variables::Levels::InitLevelEnemies[1] = enemiesIn(nlohmann::json::parse(readAll(map)));
+  }
+  ~TrialRoom() { Variables::Levels::InitLevelEnemies = count_; }
+  std::string root() const { return assets_.root(); }
+
+ private:
+  static std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static int enemiesIn(const nlohmann::json& map) {
+    for (const auto& layer : map.at("layers"))
+      if (layer.value("name", "") == "Enemies") return int(layer.at("objects").size());
+    return 0;
+  }
+  testing_support::TempAssets assets_;
+  std::map<int, int> count_;
+};
+
+class BotTrial : public testing::TestWithParam<Trial> {};
+
+TEST_P(BotTrial, TheBotClearsTheRoomAndWalksOut) {
+  auto [room, seed] = GetParam();
+  TrialRoom assets(room);
+  testing_support::GameWorld g(assets.root(), seed);
+  bot::PlayerBot& player = bot::installPlayerBot(g.world);
+  g.load("Level1");
+  bool left = g.driver.runUntil([&] { return g.world.sceneName() != "Level1"; }, kMaxSeconds);
+  ASSERT_TRUE(left) << room << " not cleared in " << kMaxSeconds << " s; the Hero died " << player.report()["deaths"]
+                    << " times, " << Variables::Levels::LevelEnemies[1] << " enemies left";
+  g.driver.step();
+  ASSERT_FALSE(player.played().empty());
+  const auto& played = player.played().back();
+  std::printf("trial %s seed %llu: %.1f game seconds, %d deaths\n", room.c_str(), static_cast<unsigned long long>(seed),
+              played.seconds, played.deaths);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, BotTrial, testing::ValuesIn(trials()), [](const testing::TestParamInfo<Trial>& room) {
+  return camelCase(room.param.room) + "_Seed" + std::to_string(room.param.seed);
 });
 
 TEST(AutoplayCommandLine, TheGamePlaysItsFirstLevelByItselfAndListsItInTheDump) {

@@ -614,6 +614,35 @@ EVERY_KIND_FIELDS = {(23, 7): {"Enemy/EnableJumbing": True}, (29, 7): {"Enemy/En
                      (38, 7): {"ShowObjectAfterDead": False}}
 
 
+# The player bot's trial rooms: one fighting kind (or a few) each on a flat floor 36 cells
+# wide, for the bot's test to play through (trial_<name>.tmj). `enemies` is the floor's
+# row, from column 12 on.
+def trial(enemies):
+    return "\n".join(["." * 36] * 7 + [("." * 12 + enemies).ljust(36, ".")] + ["#" * 36] * 3)
+
+
+TRIALS = {
+    "archer": (trial("....a"), {}),
+    "rock_zombie": (trial(".....x"), {}),
+    "dragon": (trial(".......r"), {}),
+    "hopping_wolf": (trial("......f"), {(18, 7): {"Enemy/EnableJumbing": True}}),
+    "hopping_orc": (trial("......o"), {}),
+    "vampire": (trial("........d"), {}),
+    "summoning_wizard": (trial("..........m"), {}),
+    "earthquake_ogre": (trial("..........q"), {}),
+    # Not yet: the bot does not dodge what is thrown at it nor wake the skeletons in the
+    # ground, so it cannot clear these rooms.
+    # "goblin": (trial(".....g"), {}),
+    # "knife_barbarian": (trial("........n"), {}),
+    # "flame_dragon": (trial("..........e"), {}),
+    # "shield_orc": (trial("......p"), {}),
+    # "rising_skeleton": (trial("........s"), {}),
+    # "twice_rising_skeleton": (trial("........t"), {}),
+    # "skeleton_at_its_place": (trial("...............u"), {}),
+    # "shooters_together": (trial("....a.....x......g"), {}),
+}
+
+
 def props_fixture(**change):
     props = dict(PROPS_OK)
     props.update(change)
@@ -672,6 +701,8 @@ def fixtures():
     out["every_kind"] = fixture_map(EVERY_KIND, fields=EVERY_KIND_FIELDS)
     m = fixture_map(); find_object(m, kind="Prefabs/Characters/Zombie1")[1]["type"] = "Prefabs/Characters/Enemy"
     out["not_a_kind"] = m
+    for name, (drawing, fields) in TRIALS.items():
+        out["trial_" + name] = fixture_map(drawing, fields=fields)
     return out
 
 
