@@ -3,16 +3,19 @@
 // the fairy carries a potion, drops it for the Hero and flies off.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <set>
 
 #include "game/bubble_test_scene.h"
+#include "game/level_test_support.h"
 #include "objects/chest_controller.h"
 #include "objects/fairy_controller.h"
 #include "objects/reward.h"
 #include "platform/physics/body.h"
 #include "platform/render/animator.h"
 #include "platform/render/sprite.h"
+#include "shared/variables.h"
 
 namespace {
 
@@ -301,5 +304,40 @@ TEST(Fairy, WalkingSheFacesHerWayAndBeatsHerWings) {
     EXPECT_FALSE(f.am->getBool("Walking")) << c.speed;
   }
 }
+
+}  // namespace
+
+namespace {
+
+struct PushCase {
+  std::string name;
+  float fromChest;  // where the Hero starts, from the chest
+  eng::Key walk;
+};
+
+class ChestUnderfoot : public ::testing::TestWithParam<PushCase> {};
+
+// The Hero walks into Level 1's chest for 3 s from either side: it opens, throws its drops
+// and stays where it stood while he walks on through it.
+TEST_P(ChestUnderfoot, TheHeroWalkingIntoTheChestLeavesItWhereItStood) {
+  const PushCase& c = GetParam();
+  level_test::LevelWorld g;
+  g.world.loadScene("Level1");
+  ASSERT_TRUE(g.driver.runUntil([] { return Variables::Player::ControlsEnabled; }, 10));
+  eng::Object& chest = *g.world.find("Chest");
+  eng::Object& hero = *g.world.find("Player");
+  eng::Vec3 stood = chest.position();
+  hero.setPosition(eng::Vec3{stood.x + c.fromChest, hero.position().y, hero.position().z});
+  g.driver.hold(c.walk, 3);
+  g.driver.stepSeconds(3);
+  EXPECT_TRUE(chest.get<ChestController>()->IsOpen());
+  EXPECT_LT((hero.position().x - stood.x) * c.fromChest, 0) << "he walked on through it";
+  EXPECT_NEAR(chest.position().x, stood.x, 0.01f);
+  EXPECT_NEAR(chest.position().y, stood.y, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, ChestUnderfoot,
+                         ::testing::Values(PushCase{"FromTheLeft", -2, eng::Key::D}, PushCase{"FromTheRight", 2, eng::Key::A}),
+                         [](const auto& i) { return i.param.name; });
 
 }  // namespace
