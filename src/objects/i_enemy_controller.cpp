@@ -38,7 +38,7 @@ void IEnemyController::onFrame() {
     bool attacking = animator && animator->currentClipName().find(kAttackClip) != std::string::npos;
     if (attacking) {
       animator->setBool("Walking", false);
-      StopAtATurnWhileAttacking();
+      HoldStillWhileAttacking();
     } else if (eng::Body* body = rb.get()) {
       heldVelocityX = 0;
       body->setVelocity({MoveSpeed, body->velocity().y});
@@ -49,15 +49,17 @@ void IEnemyController::onFrame() {
   onUpdate();
 }
 
-// An attack leaves the velocity alone, and enemies slide on frictionless feet: a walker
-// that a direction changer or a splitter turns while its attack plays would glide on
-// through it at its old speed and off its stretch of ground, so it stops there and walks
-// its new way once the attack is over.
-void IEnemyController::StopAtATurnWhileAttacking() {
+// Enemies slide on frictionless feet, so an attack that left the velocity alone would
+// carry the enemy on at its walking speed, through a direction changer that turns it and
+// off its stretch of ground. An enemy that attacks on the ground stands; one in the air (a
+// charge's hop) flies on, unless a changer or splitter has turned it meanwhile.
+void IEnemyController::HoldStillWhileAttacking() {
   eng::Body* body = rb.get();
   if (!body) return;
   eng::Vec2 v = body->velocity();
-  if (v.x * MoveSpeed >= 0) return;
+  bool onGround = v.y == 0;
+  bool turnedAway = v.x * MoveSpeed < 0;
+  if (v.x == 0 || !(onGround || turnedAway)) return;
   heldVelocityX = v.x;
   body->setVelocity({0, v.y});
 }
