@@ -38,36 +38,13 @@ void IEnemyController::onFrame() {
     bool attacking = animator && animator->currentClipName().find(kAttackClip) != std::string::npos;
     if (attacking) {
       animator->setBool("Walking", false);
-      HoldStillWhileAttacking();
     } else if (eng::Body* body = rb.get()) {
-      heldVelocityX = 0;
       body->setVelocity({MoveSpeed, body->velocity().y});
       if (animator) animator->setBool("Walking", body->velocity().x != 0);
       object().setLocalRotation({0, MoveSpeed > 0 ? kFacingRight : kFacingLeft, 0});
     }
   }
   onUpdate();
-}
-
-// Enemies slide on frictionless feet, so an attack that left the velocity alone would
-// carry the enemy on at its walking speed, through a direction changer that turns it and
-// off its stretch of ground. An enemy that attacks on the ground stands; one in the air (a
-// charge's hop) flies on, unless a changer or splitter has turned it meanwhile.
-void IEnemyController::HoldStillWhileAttacking() {
-  eng::Body* body = rb.get();
-  if (!body) return;
-  eng::Vec2 v = body->velocity();
-  bool onGround = v.y == 0;
-  bool turnedAway = v.x * MoveSpeed < 0;
-  if (v.x == 0 || !(onGround || turnedAway)) return;
-  heldVelocityX = v.x;
-  body->setVelocity({0, v.y});
-}
-
-float IEnemyController::HorizontalVelocity() const {
-  const eng::Body* body = rb.get();
-  float vx = body ? body->velocity().x : 0;
-  return vx != 0 ? vx : heldVelocityX;
 }
 
 // --- contacts ----------------------------------------------------------------------------------

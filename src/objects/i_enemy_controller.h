@@ -33,10 +33,6 @@ class IEnemyController : public eng::Component {
   eng::Ref<eng::Object> goPlayer;  // the Hero, for kinds that measure their distance to him
   bool LevelSplitterEnabled = true;  // a level splitter turns the enemy about
 
-  // The horizontal velocity the enemy moves with; while it stands for an attack, the one
-  // it walked with, so what it throws meanwhile still goes the way it was going.
-  float HorizontalVelocity() const;
-
   // --- contact rules, in the order they run on a contact that begins
   void ListenLevelSplitterCollision(const eng::Contact& collision);
   virtual void ListenSmallBubbleCollision(const eng::Contact& collision);
@@ -74,10 +70,6 @@ class IEnemyController : public eng::Component {
   bool hasLayer(const eng::Contact& collision, const char* layer) const;
 
  private:
-  // The body's part of the attack: no walk, and no glide at the last walking speed.
-  void HoldStillWhileAttacking();
-  float heldVelocityX = 0;  // the walking velocity taken away for the attack
-
   // Instance identifiers of the trigger areas handled during the last second.
   std::vector<eng::Handle> disabledCollisionInstanceIDs;
 };
