@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "bot/sleepers.h"
 #include "platform/object.h"
 #include "platform/physics/body.h"
 #include "shared/variables.h"
@@ -33,6 +34,8 @@ constexpr float kFlightTime = 1.0f;        // ... now or when he lands, about th
 constexpr float kTooClose = 1.0f;          // an enemy this near: he steps back
 constexpr float kLevelShot = 0.3f;         // in the air, a bubble at this height difference hits
 constexpr double kLongestWait = 6;         // ... unless he has waited this long
+constexpr float kWakeFrom = 2.3f;          // a skeleton in the ground rises with him this near
+constexpr float kOnThePlace = 0.15f;       // he stands this near the place that wakes a skeleton
 
 const char* const kDrops[] = {"BronzeCoin", "SilverCoin", "GoldCoin", "HastePotion", "SpeedPotion", "LongShotPotion"};
 
@@ -192,6 +195,9 @@ std::optional<PlayerBot::Target> PlayerBot::chooseTarget(eng::World& world, eng:
   for (const char* tag : kDrops)
     for (eng::Object* d : world.findAllWithTag(tag)) drops.push_back({Target::Drop, d->position().xy(), idOf(*d)});
   if (auto t = pick(drops)) return t;
+  std::vector<Target> sleepers;
+  for (const Sleeper& s : readSleepers(world)) sleepers.push_back({Target::Sleeper, s.at, 0, {}, s.wakesAtX});
+  if (auto t = pick(sleepers)) return t;
   if (levelCleared()) {
     Target exit{Target::Exit, {}, 0};
     if (auto m = grid_.firstMove(from, goalFor(exit))) {
@@ -236,6 +242,15 @@ std::function<bool(Cell)> PlayerBot::goalFor(const Target& t) const {
         eng::Vec2 p = g->standPoint(c);
         return std::fabs(p.x - at.x) < kDropReach + 0.5f && at.y - p.y > -1.0f && at.y - p.y < 1.2f;
       };
+    case Target::Sleeper:
+      // Near enough on its floor to wake it, not so near that it rises on him; or at the
+      // place that wakes it.
+      return [g, at = t.at, x = t.wakesAtX](Cell c) {
+        eng::Vec2 p = g->standPoint(c);
+        if (x) return g->cellAt({*x, p.y}) == c;
+        float dx = std::fabs(p.x - at.x);
+        return dx > kWakeFrom - 0.6f && dx < kWakeFrom && std::fabs(at.y - p.y) < kSameFloor + 0.3f;
+      };
     case Target::Exit:
       return [g](Cell c) { return c.x >= g->width() - 2; };
   }
@@ -265,6 +280,12 @@ void PlayerBot::act(eng::World& world, eng::Object& hero, const Target& t) {
       if (std::fabs(dx) > 0.06f) return walk(world, dx > 0 ? eng::Key::D : eng::Key::A);
       stand(world);
       if (t.at.y > hero.position().y + 0.5f && grounded()) tap(world, eng::Key::Space);
+      return;
+    case Target::Sleeper:
+      if (t.wakesAtX && std::fabs(*t.wakesAtX - me.x) > kOnThePlace)
+        return walk(world, *t.wakesAtX > me.x ? eng::Key::D : eng::Key::A);
+      stand(world);  // facing it, he lets it rise and come
+      if (facingRight(hero) != (t.at.x > me.x)) tap(world, t.at.x > me.x ? eng::Key::D : eng::Key::A);
       return;
     case Target::Exit:
       return walk(world, eng::Key::D);

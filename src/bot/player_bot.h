@@ -47,10 +47,11 @@ class PlayerBot : public eng::Subsystem {
 
  private:
   struct Target {
-    enum Kind { Bubble, Enemy, Drop, Exit } kind;
+    enum Kind { Bubble, Enemy, Drop, Sleeper, Exit } kind;
     eng::Vec2 at;
     uint64_t id = 0;
     Move first;  // the first move of the way there, from where he stands
+    std::optional<float> wakesAtX;  // a sleeper woken at a place, not by nearness
   };
   // A flight under way: the key of its direction held for a while after the take-off.
   struct Flight {

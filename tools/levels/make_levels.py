@@ -630,15 +630,14 @@ TRIALS = {
     "vampire": (trial("........d"), {}),
     "summoning_wizard": (trial("..........m"), {}),
     "earthquake_ogre": (trial("..........q"), {}),
-    # Not yet: the bot does not dodge what is thrown at it nor wake the skeletons in the
-    # ground, so it cannot clear these rooms.
+    # Not yet: the bot does not dodge what is thrown at it, so it cannot clear these rooms.
     # "goblin": (trial(".....g"), {}),
     # "knife_barbarian": (trial("........n"), {}),
     # "flame_dragon": (trial("..........e"), {}),
     # "shield_orc": (trial("......p"), {}),
-    # "rising_skeleton": (trial("........s"), {}),
-    # "twice_rising_skeleton": (trial("........t"), {}),
-    # "skeleton_at_its_place": (trial("...............u"), {}),
+    "rising_skeleton": (trial("........s"), {}),
+    "twice_rising_skeleton": (trial("........t"), {}),
+    "skeleton_at_its_place": (trial("...............u"), {}),
     # "shooters_together": (trial("....a.....x......g"), {}),
 }
 
