@@ -40,6 +40,9 @@ struct Panel {
   std::vector<const char*> roots;
   // Brings the panel up once the scene runs.
   std::function<void(LevelWorld&)> open;
+  // Labels whose text must stand on one line inside their own rectangle (titles, whose
+  // second line would fall onto what is under them).
+  std::vector<const char*> oneLine = {};
 };
 
 void toLevelControls(LevelWorld& g) {
@@ -70,9 +73,11 @@ const std::vector<Panel>& panels() {
       {"LevelComplete", "Level1", {"LevelScreen"},
        [](LevelWorld& g) {
          toLevelControls(g);
+         Variables::Levels::CurrentLevel = 40;  // the widest title, "Level 40 complete"
          Variables::Levels::IsLevelComplete = true;  // as on the walk-out, the counters still shown
          g.driver.step();
-       }},
+       },
+       {"LevelScreen/Banners/Complete/Title", "LevelScreen/Banners/Complete/Coins"}},
   };
   return all;
 }
@@ -154,6 +159,24 @@ void collect(LevelWorld& g, const eng::Object& o, std::vector<Piece>& out) {
   for (auto& child : o.children()) collect(g, *child, out);
 }
 
+// The label's text, unbroken, is as wide as its rectangle at most.
+void expectOnOneLine(LevelWorld& g, const eng::Object& o) {
+  const eng::Label* label = o.get<eng::Label>();
+  ASSERT_NE(label, nullptr) << o.path();
+  ASSERT_TRUE(label->running() && !label->text.empty()) << o.path() << " shows no text";
+  eng::Ui& ui = *g.world.system<eng::Ui>();
+  eng::Vec2 window = ui.windowSize();
+  eng::PixelRect rect = ui.screenRectOf(o);
+  const eng::Canvas& canvas = *eng::canvasOf(o);
+  eng::UiPlacement at = eng::placeOnCanvas(canvas.object(), canvas.boxFor(window), o);
+  eng::TextStyle style = label->styleFor(canvas.scaleFor(window) * std::fabs(at.toCanvas.scale.y), 0);
+  eng::Vec2 size = g.world.system<eng::Graphics>()->measureText(label->text, style);
+  EXPECT_LE(size.x, rect.w + 0.5f) << o.path() << " \"" << label->text << "\" is " << size.x
+                                   << " wide on one line, its rectangle " << rect.w;
+  EXPECT_LE(size.y, rect.h + 0.5f) << o.path() << " \"" << label->text << "\" is " << size.y
+                                   << " high, its rectangle " << rect.h;
+}
+
 class ScreenLayoutTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ScreenLayoutTest, EveryPieceStaysOnTheScreenAndNoTwoOverlap) {
@@ -188,6 +211,11 @@ TEST_P(ScreenLayoutTest, EveryPieceStaysOnTheScreenAndNoTwoOverlap) {
       EXPECT_FALSE(intersects(a.rect, b.rect)) << a.object->path() << " at " << describe(a.rect) << " overlaps "
                                                << b.object->path() << " at " << describe(b.rect);
     }
+  for (const char* path : panel.oneLine) {
+    const eng::Object* o = g.world.findPath(path);
+    ASSERT_NE(o, nullptr) << path;
+    expectOnOneLine(g, *o);
+  }
 }
 
 std::vector<Case> cases() {
