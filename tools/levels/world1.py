@@ -81,7 +81,9 @@ LEVELS = {
 ################################################
 ################################################
 """),
-    # Level 7: two pools, wolves and vikings, blocks and platforms to cross over the water.
+    # Level 7: two pools, wolves and vikings, blocks and platforms to cross over the water;
+    # a step at the foot of the first block, so that a Hero who drops beside it can climb
+    # back (the ledge over the first pool leaves no room to jump the water from there).
     7: dict(limit=0.5, drawing="""
 ..................................................
 ..................................................
@@ -90,7 +92,7 @@ LEVELS = {
 ...................##############.................
 .........v.....###.....................v..........
 ......#######.......................#######.......
-.....########.........W............########..z..w.
+.....#########........W............########..z..w.
 ################~~~#########~~~###################
 ################~~~#########~~~###################
 ##################################################
