@@ -13,6 +13,7 @@
 
 namespace {
 constexpr int kAllLevels = LevelsSceneController::kLevelsPerPage * LevelsSceneController::kPages;
+static_assert(kAllLevels == kLastLevel, "the pages hold every level");
 constexpr int kLastPage = LevelsSceneController::kPages - 1;
 constexpr float kFadeDone = 0.0001f;
 constexpr const char* kLockedPicture = "Sprites/UI/locked";
@@ -20,7 +21,8 @@ constexpr const char* kLevelPicture = "Sprites/UI/Level";
 constexpr const char* kBackgroundPicture = "Sprites/levels_bg";
 
 // What the page rules read from the saved progress. Key 0 (a potion bought in level 1
-// before it was done) counts as an entry like any other.
+// before it was done) counts as an entry like any other; keys no level has do not, so an
+// edited save never locks the selection.
 struct Progress {
   int count = 0;
   int highest = 0;  // meaningful when count > 0
@@ -32,13 +34,13 @@ Progress savedProgress() {
   Progress p;
   if (!GameData::Data) return p;
   const auto& levels = GameData::Data->LevelsCompletedWithCoins;
-  p.count = static_cast<int>(levels.size());
-  if (const auto* top = levels.highestKey()) p.highest = top->first;
+  p.count = static_cast<int>(std::count_if(levels.begin(), levels.end(),
+                                            [](const auto& entry) { return countsAsProgress(entry.first); }));
+  if (const auto* top = furthestProgress(levels)) p.highest = top->first;
   return p;
 }
 
 // The page of the next level; with every level done the selection opens on the first page.
-// A save holding keys past the last level still opens on a page that exists.
 int startPage(const Progress& p) {
   if (p.count == 0 || p.highest == kAllLevels) return 0;
   return std::clamp(p.highest / LevelsSceneController::kLevelsPerPage, 0, kLastPage);

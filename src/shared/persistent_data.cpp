@@ -506,6 +506,15 @@ std::vector<int> repairCoins(PersistentData& data) {
   return repaired;
 }
 
+bool countsAsProgress(int level) { return level >= 0 && level <= kLastLevel; }
+
+const std::pair<int, eng::Decimal>* furthestProgress(const SavedMap<int, eng::Decimal>& levels) {
+  const std::pair<int, eng::Decimal>* best = nullptr;
+  for (const auto& entry : levels)
+    if (countsAsProgress(entry.first) && (best == nullptr || best->first < entry.first)) best = &entry;
+  return best;
+}
+
 void resetWhenDying(PersistentData& data) {
   data.ShootInterval = Variables::Player::InitialFireSpeed;
   data.MoveSpeed = Variables::Player::InitialMoveSpeed;

@@ -255,6 +255,15 @@ std::vector<std::string> repairItems(PersistentData& data);
 // whose coins were set to 0.
 std::vector<int> repairCoins(PersistentData& data);
 
+// The last level of the game. A save may hold entries under keys no level has (an edited
+// file): they are kept as they are, so the file reads back the same, but count for no
+// progress. Key 0 counts: the market writes it for a potion bought in level 1 before it
+// was done.
+inline constexpr int kLastLevel = 40;
+bool countsAsProgress(int level);
+// The entry of the furthest level reached, among the keys that count; null when none.
+const std::pair<int, eng::Decimal>* furthestProgress(const SavedMap<int, eng::Decimal>& levels);
+
 // A new game (start over, play again): completed levels and potions cleared,
 // the Hero's three values back to their initial values, one life;
 // IsIntroDisplayed stays as it is.

@@ -7,7 +7,7 @@
 void CurrentCoinsController::onFirstFrame() {
   txtCoins = object().get<eng::Label>();
   if (!GameData::Data) return;
-  const auto* furthest = GameData::Data->LevelsCompletedWithCoins.highestKey();
+  const auto* furthest = furthestProgress(GameData::Data->LevelsCompletedWithCoins);
   Variables::Coins::TotalCoins = furthest ? furthest->second : eng::Decimal();
 }
 

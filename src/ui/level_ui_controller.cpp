@@ -14,7 +14,6 @@
 
 namespace {
 constexpr float kPauseDelay = 0.1f;  // game seconds between the click and the pause
-constexpr int kLastLevel = 40;
 constexpr int kFirstLevel = 1;
 constexpr const char* kPausePicture = "Sprites/UI/pause";
 constexpr const char* kUnpausePicture = "Sprites/UI/unpause";

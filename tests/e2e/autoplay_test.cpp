@@ -175,3 +175,18 @@ TEST(AutoplayCommandLine, TheGamePlaysItsFirstLevelByItselfAndListsItInTheDump) 
 }
 
 }  // namespace
+
+// A Hero who drops beside Level 7's first block, between it and the pool under the low
+// ledge, climbs back by the step at its foot and still finishes the level (there was a
+// pit there he could only leave by starting the level again).
+TEST(AutoplayDrop, TheHeroDroppedBesideLevel7sFirstBlockClimbsBackAndFinishes) {
+  testing_support::GameWorld g(SUD_TEST_ASSETS, 1);
+  bot::PlayerBot& player = bot::installPlayerBot(g.world);
+  g.load("Level7");
+  ASSERT_TRUE(g.driver.runUntil([] { return Variables::Player::ControlsEnabled; }, 20));
+  eng::Object* hero = g.world.find("Player");
+  ASSERT_NE(hero, nullptr);
+  hero->setPosition(eng::Vec2{7.5f, -1.284854f});  // the drop between the block and the pool
+  bool left = g.driver.runUntil([&] { return g.world.sceneName() != "Level7"; }, kMaxSeconds);
+  EXPECT_TRUE(left) << "stuck in Level7; the Hero died " << player.report()["deaths"] << " times";
+}

@@ -131,7 +131,8 @@ TEST_F(OverlayTest, ThePurseStartsAtTheFurthestCompletedLevelsCoinsOrZero) {
     const char* shownText;
   };
   const Case cases[] = {{savedCoins({}), "0"}, {savedCoins({{3, "12.5"}, {10, "40.1"}}), "40.1"},
-                        {savedCoins({{10, "40"}, {3, "12.5"}}), "40"}};
+                        {savedCoins({{10, "40"}, {3, "12.5"}}), "40"},
+                        {savedCoins({{10, "40"}, {2147483647, "7"}}), "40"}};
   for (const Case& c : cases) {
     LevelWorld fresh;
     Variables::Coins::TotalCoins = 99;

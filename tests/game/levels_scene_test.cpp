@@ -3,6 +3,7 @@
 // next level, and the start-over warning for any other.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,35 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"Levels1To12", menu_test::levelsUpTo(12), 1, pictures(2, 3, "Level3"), {3}, true, false},
         PageCase{"Key0AndLevels1To9", menu_test::levelsUpTo(9, true), 0, pictures(9, 10, "Level10"), {10}, false, true},
         PageCase{"OnlyKey0", menu_test::progress(true, {0}), 0, pictures(0, 1, "Level1"), {1}, false, false}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// An edited save may name levels the game does not have; the selection plays on from the
+// levels it does have and the file keeps the rest as it was.
+struct StrayKeysCase {
+  const char* name;
+  std::vector<int> keys;
+  int page;
+  std::vector<int> usable;
+};
+void PrintTo(const StrayKeysCase& c, std::ostream* os) { *os << c.name; }
+
+class LevelsWithStrayKeys : public ::testing::TestWithParam<StrayKeysCase> {};
+
+TEST_P(LevelsWithStrayKeys, OpenTheLevelAfterTheFurthestRealOne) {
+  const StrayKeysCase& c = GetParam();
+  PersistentData save = menu_test::progress(true);
+  for (int key : c.keys) save.LevelsCompletedWithCoins.set(key, *eng::Decimal::parse("1.5"));
+  LevelsScene s(save);
+  EXPECT_EQ(s.sc->CurrentLevelGroup, c.page);
+  EXPECT_EQ(s.usablePositions(), c.usable);
+  EXPECT_EQ(loadPersistentData(s.g.dataFile("data.dat")).data, save);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EditedSaves, LevelsWithStrayKeys,
+    ::testing::Values(StrayKeysCase{"Level41", {41}, 0, {1}}, StrayKeysCase{"LevelIntMax", {2147483647}, 0, {1}},
+                      StrayKeysCase{"Level17AndIntMax", {17, 2147483647}, 1, {8}},
+                      StrayKeysCase{"Level0", {0}, 0, {1}}, StrayKeysCase{"LevelMinus3", {-3}, 0, {1}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(LevelsSceneTest, PagesBehindShowTheirLevelsCompleteAndNoneUsable) {
