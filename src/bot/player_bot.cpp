@@ -423,8 +423,7 @@ void PlayerBot::watchProgress(eng::World& world, const Target& t) {
     // With every enemy defeated, a coin or potion that could not be had in that time lies
     // where it will stay (on spikes, in water, on an edge out of reach): it is given up for
     // this attempt, or the bot would come back to it for ever instead of walking out.
-    bool allDefeated = Variables::Levels::LevelEnemies[Variables::Levels::CurrentLevel] == 0;
-    givenUp_[t.id] = t.kind == Target::Drop && allDefeated ? std::numeric_limits<double>::infinity() : now + kLeaveAlone;
+    givenUp_[t.id] = t.kind == Target::Drop && levelCleared() ? std::numeric_limits<double>::infinity() : now + kLeaveAlone;
     targetId_ = 0;
   }
 }

@@ -21,13 +21,12 @@ constexpr float kLeaveBeyondScreen = 0.7f;
 constexpr const char* kOpenedWallLayer = "LevelSplitterIgnored";
 constexpr const char* kEnemyParts[] = {"Enemy", "Bubble/Body", "Rotating", "Dead",
                                        "Showing", "ShowingLeft", "ShowingRight"};
+}  // namespace
 
-int enemiesLeft() {
+int ILevelSceneController::enemiesLeft() {
   auto it = Variables::Levels::LevelEnemies.find(Variables::Levels::CurrentLevel);
-  // A level the table does not know has no count to reach 0.
   return it == Variables::Levels::LevelEnemies.end() ? -1 : it->second;
 }
-}  // namespace
 
 void ILevelSceneController::onFirstFrame() {
   ReadLevelNumber();

@@ -71,6 +71,9 @@ class ILevelSceneController : public eng::Component {
   void onFirstFrame() override;
   // The frame step: walk-in, completion, passing the right wall, leaving the screen.
   void onFrame() override;
+  // The current level's enemies still to defeat; -1 for a level the table does not know,
+  // which has no count to reach 0.
+  static int enemiesLeft();
 
   eng::Ref<eng::Object> goLevelSplitterLeft;
   eng::Ref<eng::Object> goLevelSplitterRight;

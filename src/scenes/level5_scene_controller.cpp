@@ -111,9 +111,7 @@ void Level5SceneController::ReturnControls() {
 }
 
 void Level5SceneController::SwapFloorsWhenLeaving() {
-  auto left = Variables::Levels::LevelEnemies.find(Variables::Levels::CurrentLevel);
-  bool defeated = left != Variables::Levels::LevelEnemies.end() && left->second == 0;
-  if (!defeated || !Variables::Levels::IsLevelComplete) return;
+  if (enemiesLeft() != 0 || !Variables::Levels::IsLevelComplete) return;
   show(goFloor1, false);
   show(goFloor2, false);
   show(goFloor3, true);
