@@ -1,7 +1,6 @@
 #include "platform/scene_loader.h"
 
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <set>
 #include <span>
@@ -76,7 +75,7 @@ struct SceneLoader::At {
   const json* find(std::string_view k) const {
     if (keysKnown) {
       for (size_t i = 0; i < knownCount; ++i)
-        if (known[i].key == k) return known[i].value;
+        if (*known[i].key == k) return known[i].value;
       return nullptr;
     }
     auto it = j.find(k);
@@ -84,7 +83,7 @@ struct SceneLoader::At {
   }
   // Remembers the keys of an object whose keys were checked: an object's few keys are
   // then found without searching it again for each.
-  void know(std::string_view k, const json& v) const { known[knownCount++] = {k, &v}; }
+  void know(const std::string& k, const json& v) const { known[knownCount++] = {&k, &v}; }
   Pointer pointer() const { return Pointer(text()); }
   // The JSON pointer as text ("/objects/3/components/0").
   std::string text() const {
@@ -98,10 +97,10 @@ struct SceneLoader::At {
 
   static constexpr size_t kMostKeys = 16;  // more than any kind of object allows
   struct Known {
-    std::string_view key;
+    const std::string* key;  // the key as the document holds it
     const json* value;
   };
-  mutable std::array<Known, kMostKeys> known;
+  mutable Known known[kMostKeys];  // left unset until checked: most places are never asked
   mutable size_t knownCount = 0;
   mutable bool keysKnown = false;
 };
@@ -561,7 +560,14 @@ void SceneLoader::applyComponents(Object& o, const At& at, bool mergeExisting) {
   for (size_t i = 0; i < found->size(); ++i) {
     At cw(list, i);
     const json& cj = cw.j;
-    const json* typeValue = cj.is_object() ? cw.find("type") : nullptr;
+    // Its class and whether it is on, in one look over its few keys.
+    const json* typeValue = nullptr;
+    const json* enabledValue = nullptr;
+    if (cj.is_object())
+      for (auto it = cj.begin(); it != cj.end(); ++it) {
+        if (it.key() == "type") typeValue = &*it;
+        if (it.key() == "enabled") enabledValue = &*it;
+      }
     if (!typeValue || !typeValue->is_string()) cw.fail("a component needs a \"type\" naming its class");
     const std::string& type = typeValue->get_ref<const std::string&>();
     const ClassInfoBase* info = world_.registry().find(type);
@@ -572,7 +578,7 @@ void SceneLoader::applyComponents(Object& o, const At& at, bool mergeExisting) {
       c = made.get();
       o.attach(std::move(made));
     }
-    with(cw, "enabled", [&](const At& v) { c->enabled_ = readValue<bool>(v); });
+    if (enabledValue) c->enabled_ = readValue<bool>(At(cw, "enabled", *enabledValue));
     links_->base = base_;
     links_->owner = &o;
     links_->document = &cw.doc;
