@@ -274,6 +274,12 @@ void Graphics::endFrame(World&) {
   redrawNeeded_ = false;
 }
 
+void Graphics::setReuseDrawing(bool on) {
+  // Frames drawn meanwhile did not tell the kept copies that the world's target changed.
+  if (on && !reuse_ && scaled_ && target_) scaled_->changed(target_);
+  reuse_ = on;
+}
+
 void Graphics::saveScreenshot() {
   std::string file = std::move(screenshotFile_);
   screenshotFile_.clear();
