@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 
+#include "bot/dodge.h"
 #include "bot/sleepers.h"
 #include "platform/object.h"
 #include "platform/physics/body.h"
@@ -35,6 +36,7 @@ constexpr float kFlightTime = 1.0f;        // ... now or when he lands, about th
 constexpr float kTooClose = 1.0f;          // an enemy this near: he steps back
 constexpr float kLevelShot = 0.3f;         // in the air, a bubble at this height difference hits
 constexpr double kLongestWait = 6;         // ... unless he has waited this long
+constexpr double kKeepEscaping = 0.3;      // seconds he keeps stepping out of the way
 constexpr float kWakeFrom = 2.3f;          // a skeleton in the ground rises with him this near
 constexpr float kOnThePlace = 0.15f;       // he stands this near the place that wakes a skeleton
 
@@ -135,7 +137,9 @@ void PlayerBot::refreshGrid(eng::World& world) {
 }
 
 void PlayerBot::decide(eng::World& world, eng::Object& hero) {
+  sight_ = Sight::read(world, hero);
   if (flight_) return flyOn(world);
+  if (grounded() && dodge(world)) return;
   if (defend(world, hero)) return;
   eng::Vec2 me = hero.position().xy();
   std::optional<Cell> from = grid_.standingCell(me);
@@ -151,6 +155,39 @@ void PlayerBot::decide(eng::World& world, eng::Object& hero) {
   }
   watchProgress(world, *target);
   pursue(world, hero, *target, *from);
+}
+
+// Something thrown at him: he steps out of its way or jumps straight up over it.
+bool PlayerBot::dodge(eng::World& world) {
+  int walking = !held_ ? 0 : *held_ == eng::Key::D ? 1 : -1;
+  std::optional<Escape> how = escapeFrom(sight_, grid_, Variables::Player::MoveSpeed, walking);
+  // Out of the way, he keeps going a moment rather than turning straight back into it.
+  if (!how) return walking != 0 && world.time.time < escapingUntil_;
+  escapingUntil_ = world.time.time + kKeepEscaping;
+  switch (*how) {
+    case Escape::Jump:
+      stand(world);
+      tap(world, eng::Key::Space);
+      flight_ = Flight{Move{.flight = true, .jump = true}, world.time.time, 0};
+      break;
+    case Escape::WalkLeft: walk(world, eng::Key::A); break;
+    case Escape::WalkRight: walk(world, eng::Key::D); break;
+    case Escape::Stand: stand(world); break;
+  }
+  return true;
+}
+
+// Something thrown that would meet him in the flight if he took off now.
+bool PlayerBot::thrownOnTheWay(const eng::Object& hero, const Move& m) const {
+  if (sight_.dangers.empty()) return false;
+  std::vector<eng::Vec2> path;
+  grid_.fly({m.takeOffX, hero.position().y}, m.jump ? HeroShape::kJumpSpeed : 0, m.dir, m.holdSeconds, &path);
+  return reachedOnTheWay(sight_, path);
+}
+
+// A jump straight up, not into something thrown: he waits for it to fly past.
+void PlayerBot::jumpUp(eng::World& world, const eng::Object& hero) {
+  if (!thrownOnTheWay(hero, Move{.jump = true, .takeOffX = hero.position().x})) tap(world, eng::Key::Space);
 }
 
 // A walking enemy close on his own floor is shot before anything else.
@@ -272,7 +309,7 @@ void PlayerBot::act(eng::World& world, eng::Object& hero, const Target& t) {
     case Target::Bubble:
       if (std::fabs(dx) > kUnder) return walk(world, dx > 0 ? eng::Key::D : eng::Key::A);
       stand(world);
-      if (grounded()) tap(world, eng::Key::Space);
+      if (grounded()) jumpUp(world, hero);
       return;
     case Target::Enemy:
       if (t.at.y - me.y > kSameFloor) return jumpToShoot(world, hero, t.at.x - me.x);
@@ -280,7 +317,7 @@ void PlayerBot::act(eng::World& world, eng::Object& hero, const Target& t) {
     case Target::Drop:
       if (std::fabs(dx) > 0.06f) return walk(world, dx > 0 ? eng::Key::D : eng::Key::A);
       stand(world);
-      if (t.at.y > hero.position().y + 0.5f && grounded()) tap(world, eng::Key::Space);
+      if (t.at.y > hero.position().y + 0.5f && grounded()) jumpUp(world, hero);
       return;
     case Target::Sleeper:
       if (t.wakesAtX && std::fabs(*t.wakesAtX - me.x) > kOnThePlace)
@@ -296,8 +333,9 @@ void PlayerBot::act(eng::World& world, eng::Object& hero, const Target& t) {
 void PlayerBot::follow(eng::World& world, eng::Object& hero, const Move& m) {
   eng::Key key = m.dir > 0 ? eng::Key::D : eng::Key::A;
   if (!m.flight) return walk(world, key);
-  // He never lands beside a walking enemy: he waits for it to walk on.
-  if (enemyNear(world, grid_.standPoint(m.to))) {
+  // He never lands beside a walking enemy, nor flies into something thrown: he waits for
+  // it to walk on or fly past.
+  if (enemyNear(world, grid_.standPoint(m.to)) || thrownOnTheWay(hero, m)) {
     if (waitingSince_ < 0) waitingSince_ = world.time.time;
     if (world.time.time - waitingSince_ < kLongestWait) return stand(world);
   }
@@ -325,7 +363,7 @@ bool PlayerBot::backAway(eng::World& world, eng::Object& hero, float dx) {
 void PlayerBot::jumpToShoot(eng::World& world, eng::Object& hero, float dx) {
   stand(world);
   if (facingRight(hero) != (dx > 0)) return tap(world, dx > 0 ? eng::Key::D : eng::Key::A);
-  tap(world, eng::Key::Space);
+  jumpUp(world, hero);
 }
 
 void PlayerBot::shootInTheAir(eng::World& world, eng::Object& hero) {

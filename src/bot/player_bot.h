@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bot/level_grid.h"
+#include "bot/sight.h"
 #include "platform/input.h"
 #include "platform/world.h"
 
@@ -61,6 +62,9 @@ class PlayerBot : public eng::Subsystem {
   };
 
   void decide(eng::World& world, eng::Object& hero);
+  bool dodge(eng::World& world);
+  void jumpUp(eng::World& world, const eng::Object& hero);
+  bool thrownOnTheWay(const eng::Object& hero, const Move& m) const;
   void startAfresh();
   void refreshGrid(eng::World& world);
   bool defend(eng::World& world, eng::Object& hero);
@@ -88,6 +92,8 @@ class PlayerBot : public eng::Subsystem {
   void tap(eng::World& world, eng::Key k);
 
   LevelGrid grid_;
+  Sight sight_;
+  double escapingUntil_ = -1;
   std::string scene_;
   eng::Handle heroHandle_;
   double nextScan_ = 0;
