@@ -68,6 +68,10 @@ class PlayerBot : public eng::Subsystem {
   void startAfresh();
   void refreshGrid(eng::World& world);
   bool defend(eng::World& world, eng::Object& hero);
+  void watchRisings(eng::World& world);
+  std::optional<eng::Vec2> risingNear(eng::Vec2 at, float within) const;
+  bool clearRisingSpot(eng::World& world, eng::Object& hero);
+  bool waitForRising(eng::World& world, eng::Object& hero);
   std::optional<Target> chooseTarget(eng::World& world, eng::Vec2 me, Cell from);
   std::function<bool(Cell)> goalFor(const Target& t) const;
   bool strands(Cell from, Cell to, const std::vector<Target>& foes, uint64_t chasing) const;
@@ -75,6 +79,7 @@ class PlayerBot : public eng::Subsystem {
   void act(eng::World& world, eng::Object& hero, const Target& t);
   void follow(eng::World& world, eng::Object& hero, const Move& m);
   void flyOn(eng::World& world);
+  bool throwsAtHim(eng::World& world, const Target& t, eng::Vec2 me) const;
   void jumpToShoot(eng::World& world, eng::Object& hero, float dx);
   void shootInTheAir(eng::World& world, eng::Object& hero);
   bool backAway(eng::World& world, eng::Object& hero, float dx);
@@ -100,6 +105,8 @@ class PlayerBot : public eng::Subsystem {
   std::optional<eng::Key> held_;
   std::optional<Flight> flight_;
   std::map<uint64_t, double> givenUp_;  // targets left alone until that game time
+  std::map<uint64_t, double> risingSeen_;  // skeletons seen climbing out, when last
+  std::vector<eng::Vec2> risingSpots_;      // ... where they will climb out again
   uint64_t targetId_ = 0;
   double targetSince_ = 0;
   int lastFireFrame_ = -1000;
