@@ -35,7 +35,7 @@ struct Game {
     for (int i = 0; i < 180; ++i) world->frame(1.0f / 60);  // three seconds in the menu before a level starts
   }
   // The load and its first frame.
-  double load() {
+  [[gnu::noinline]] double load() {
     auto start = Clock::now();
     world->loadScene(kLevel);
     world->frame(1.0f / 60);

@@ -49,7 +49,7 @@ class LinkContext {
   // (an instance overriding its template) replaces the earlier link.
   void defer(std::string path, Apply apply, const void* field) {
     cancel(field);
-    pending.push_back({std::move(path), std::move(apply), base, owner, document, where, field});
+    pending.push_back({std::move(path), std::move(apply), base, owner, document, where ? where() : std::string(), field});
   }
   void cancel(const void* field) {
     if (!field) return;
@@ -60,7 +60,8 @@ class LinkContext {
   Object* base = nullptr;
   Object* owner = nullptr;
   const void* document = nullptr;
-  std::string where;
+  // The JSON pointer of the field being read, made only for a link (most fields are not).
+  std::function<std::string()> where;
   World* world = nullptr;
 };
 

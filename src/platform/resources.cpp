@@ -81,6 +81,10 @@ bool Resources::exists(std::string_view resourcePath, std::string_view extension
   return found_.count(key) > 0;
 }
 
+bool Resources::foundBefore(std::string_view resourcePath, std::string_view extension) const {
+  return found_.count(std::string(resourcePath) + '\n' + std::string(extension)) > 0;
+}
+
 std::string Resources::readText(const std::string& path, const std::string& nameForMessages) {
   try {
     std::vector<std::uint8_t> bytes = readFileBounded(path, kMaxFileBytes);

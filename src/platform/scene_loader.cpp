@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <span>
 
 #include "platform/component.h"
 #include "platform/object.h"
@@ -16,18 +17,15 @@ constexpr int kMaxTemplateDepth = 16;  // templates inside templates; deeper is 
 using json = nlohmann::json;
 using Pointer = json::json_pointer;
 
-const std::set<std::string, std::less<>> kObjectKeys = {"name", "tag", "layer", "active", "position",
-                                                        "rotation", "scale", "components", "children", "about"};
-const std::set<std::string, std::less<>> kInstanceKeys = {"template", "name",       "tag",      "layer",
-                                                          "active",   "position",   "rotation", "scale",
-                                                          "remove",   "components", "children", "set",
-                                                          "about"};
-const std::set<std::string, std::less<>> kPatchKeys = {"name",  "tag",        "layer",    "active",
-                                                       "position", "rotation", "scale",    "remove",
-                                                       "components", "children", "about"};
-const std::set<std::string, std::less<>> kDerivedKeys = {"base",   "name",     "tag",        "layer",    "active",
-                                                         "position", "rotation", "scale",    "remove",
-                                                         "components", "children", "set", "about"};
+using Keys = std::span<const std::string_view>;
+constexpr std::string_view kObjectKeys[] = {"name",  "tag",        "layer",    "active", "position",
+                                            "rotation", "scale", "components", "children", "about"};
+constexpr std::string_view kInstanceKeys[] = {"template", "name",   "tag",        "layer",    "active", "position", "rotation",
+                                              "scale",    "remove", "components", "children", "set",    "about"};
+constexpr std::string_view kPatchKeys[] = {"name",  "tag",    "layer",      "active",   "position", "rotation",
+                                           "scale", "remove", "components", "children", "about"};
+constexpr std::string_view kDerivedKeys[] = {"base",  "name",   "tag",        "layer",    "active", "position", "rotation",
+                                             "scale", "remove", "components", "children", "set",    "about"};
 
 // Marks a template as being built until the guard ends, so a template that reaches
 // itself again (through "template" or "base") is named as a cycle.
@@ -54,40 +52,79 @@ std::string describeCycle(const std::vector<std::string>& chain, const std::stri
 
 std::string sceneResource(std::string_view name) { return "scenes/" + std::string(name); }
 
-void checkKeys(const JsonDocument& doc, const Pointer& where, const std::set<std::string, std::less<>>& allowed,
-               const char* what) {
-  const json& j = doc.root[where];
-  if (!j.is_object()) doc.fail(where, std::string("expected ") + what + " (a JSON object)");
-  for (auto& [k, v] : j.items())
-    if (!allowed.count(k)) doc.fail(where / k, std::string("unknown key '") + k + "' in " + what);
+}  // namespace
+
+// A place in a document being built: its value and the way down to it. The JSON pointer
+// that names it in a message is made only when there is a message: making one for every
+// object, component and field was most of the cost of building a level.
+struct SceneLoader::At {
+  static constexpr size_t kKey = size_t(-1);
+  const JsonDocument& doc;
+  const json& j;
+  const At* up = nullptr;
+  std::string_view key;  // the key under `up` (when index is kKey)
+  size_t index = kKey;   // the element of `up`, an array
+
+  At(const JsonDocument& d, const json& v) : doc(d), j(v) {}
+  At(const At& parent, std::string_view k, const json& v) : doc(parent.doc), j(v), up(&parent), key(k) {}
+  At(const At& parent, size_t i) : doc(parent.doc), j(parent.j[i]), up(&parent), index(i) {}
+  At(const At&) = delete;
+  At& operator=(const At&) = delete;
+
+  // The value under `k`, or nullptr.
+  const json* find(std::string_view k) const {
+    auto it = j.find(k);
+    return it == j.end() ? nullptr : &*it;
+  }
+  Pointer pointer() const {
+    if (!up) return Pointer("");
+    Pointer p = up->pointer();
+    return index == kKey ? p / std::string(key) : p / index;
+  }
+  [[noreturn]] void fail(const std::string& what) const { doc.fail(pointer(), what); }
+};
+
+namespace {
+using At = SceneLoader::At;
+
+void checkKeys(const At& at, Keys allowed, const char* what) {
+  if (!at.j.is_object()) at.fail(std::string("expected ") + what + " (a JSON object)");
+  for (auto& [k, v] : at.j.items())
+    if (std::find(allowed.begin(), allowed.end(), std::string_view(k)) == allowed.end())
+      At(at, k, v).fail(std::string("unknown key '") + k + "' in " + what);
 }
 
 template <class T>
-T readValue(const JsonDocument& doc, const Pointer& where) {
+T readValue(const At& at) {
   T v{};
   LinkContext none;
   try {
-    FieldCodec<T>::read(doc.root[where], v, none);
+    FieldCodec<T>::read(at.j, v, none);
   } catch (const FieldError& e) {
-    doc.fail(where, e.what());
+    at.fail(e.what());
   }
   return v;
 }
 
 // A position or scale: within the extent the physics takes, as the objects' bodies go there.
-Vec3 readPlacement(const JsonDocument& doc, const Pointer& where) {
+Vec3 readPlacement(const At& at) {
   try {
-    detail::requireWithin(doc.root[where], kMaxWorldExtent);
+    detail::requireWithin(at.j, kMaxWorldExtent);
   } catch (const FieldError& e) {
-    doc.fail(where, e.what());
+    at.fail(e.what());
   }
-  return readValue<Vec3>(doc, where);
+  return readValue<Vec3>(at);
 }
 
-Vec3 readRotation(const JsonDocument& doc, const Pointer& where) {
-  const json& j = doc.root[where];
-  if (j.is_number()) return {0, 0, readValue<float>(doc, where)};
-  return readValue<Vec3>(doc, where);
+Vec3 readRotation(const At& at) {
+  if (at.j.is_number()) return {0, 0, readValue<float>(at)};
+  return readValue<Vec3>(at);
+}
+
+// Calls fn with the place of `key` in `at`, when it is there.
+template <class Fn>
+void with(const At& at, std::string_view key, Fn&& fn) {
+  if (const json* v = at.find(key)) fn(At(at, key, *v));
 }
 }  // namespace
 
@@ -152,24 +189,30 @@ void SceneLoader::collectResources(const JsonDocument& doc, std::vector<std::str
   }
   std::vector<std::string> named;
   Resources& res = world_.resources();
+  auto name = [&](const std::string& s, std::string_view key) {
+    if (s.empty() || s.size() > 200 || s.find('/') == std::string::npos) return;
+    try {
+      // A template named by a field or made by a component during play (the bubble the
+      // Hero fires) counts as one named by the scene: what it shows and plays is loaded
+      // with the scene.
+      if ((key == "template" || s.starts_with("Prefabs/")) && res.exists(s, ".json")) {
+        collectResources(res.json(s), named, depth + 1);
+      } else if (res.exists(s, ".png") || res.exists(s, ".ogg")) {
+        named.push_back(s);
+      } else if (key == "controller" && res.exists(s, ".json")) {
+        named.push_back(s);  // an animator's states and clips, read ahead too
+      }
+    } catch (const DataError&) {
+      // Not a resource path; the build reports real problems with a line.
+    }
+  };
   std::function<void(const json&, std::string_view)> walk = [&](const json& j, std::string_view key) {
     if (j.is_string()) {
-      const std::string& s = j.get_ref<const std::string&>();
-      if (s.empty() || s.size() > 200 || s.find('/') == std::string::npos) return;
-      try {
-        // A template named by a field (the bubble the Hero fires) counts as one named
-        // by the scene: what it shows and plays is loaded with the scene.
-        if ((key == "template" || s.starts_with("Prefabs/")) && res.exists(s, ".json")) {
-          collectResources(res.json(s), named, depth + 1);
-        } else if (res.exists(s, ".png") || res.exists(s, ".ogg")) {
-          named.push_back(s);
-        } else if (key == "controller" && res.exists(s, ".json")) {
-          named.push_back(s);  // an animator's states and clips, read ahead too
-        }
-      } catch (const DataError&) {
-        // Not a resource path; the build reports real problems with a line.
-      }
+      name(j.get_ref<const std::string&>(), key);
     } else if (j.is_object()) {
+      if (auto type = j.find("type"); type != j.end() && type->is_string())
+        if (const ClassInfoBase* info = world_.registry().find(type->get_ref<const std::string&>()))
+          for (const std::string& path : info->spawned()) name(path, "template");
       for (auto& [k, v] : j.items()) walk(v, k);
     } else if (j.is_array()) {
       for (auto& v : j) walk(v, {});
@@ -244,7 +287,7 @@ void SceneLoader::checkSpawned(const std::string& path, const JsonDocument& doc,
     Object* saved = base_;
     std::unique_ptr<Object> o;
     try {
-      o = buildTemplate(path, nullptr, Pointer(""), 0);  // a template based on another too
+      o = buildTemplate(path, nullptr, 0);  // a template based on another too
     } catch (...) {
       base_ = saved;
       throw;
@@ -267,11 +310,11 @@ std::vector<std::unique_ptr<Object>> SceneLoader::buildDetached(const PreparedSc
   std::vector<std::unique_ptr<Object>> roots;
   const JsonDocument& doc = *scene.document;
   try {
-    const json& objects = doc.root["objects"];
-    for (size_t i = 0; i < objects.size(); ++i) {
-      Pointer where = Pointer("/objects") / i;
-      roots.push_back(objects[i].contains("template") ? buildInstance(doc, where, nullptr, 0)
-                                                       : buildObject(doc, where, nullptr, true, 0));
+    At top(doc, doc.root);
+    At objects(top, "objects", doc.root["objects"]);
+    for (size_t i = 0; i < objects.j.size(); ++i) {
+      At at(objects, i);
+      roots.push_back(at.find("template") ? buildInstance(at, nullptr, 0) : buildObject(at, nullptr, true, 0));
     }
     // Links resolve against the new scene and the kept objects, before anything of the
     // current scene is removed, so a bad link leaves the current scene running.
@@ -313,7 +356,7 @@ Object& SceneLoader::instantiate(std::string_view templatePath, Vec3 position, V
   std::unique_ptr<Object> o;
   Object* saved = base_;
   try {
-    o = buildTemplate(path, nullptr, Pointer(""), 0);
+    o = buildTemplate(path, nullptr, 0);
     o->templatePath_ = path;
   } catch (...) {
     base_ = saved;
@@ -339,194 +382,198 @@ Object& SceneLoader::instantiate(std::string_view templatePath, Vec3 position, V
   return ref;
 }
 
-std::unique_ptr<Object> SceneLoader::buildObject(const JsonDocument& doc, const Pointer& where, Object* parent,
-                                                 bool sceneLevel, int depth) {
-  checkKeys(doc, where, kObjectKeys, "an object");
-  const json& j = doc.root[where];
-  std::string name = j.contains("name") ? readValue<std::string>(doc, where / "name") : std::string("Object");
+std::unique_ptr<Object> SceneLoader::buildObject(const At& at, Object* parent, bool sceneLevel, int depth) {
+  checkKeys(at, kObjectKeys, "an object");
+  std::string name("Object");
+  with(at, "name", [&](const At& v) { name = readValue<std::string>(v); });
   auto o = std::make_unique<Object>(world_, name);
   o->parent_ = parent;
   o->parentChanged();
   Object* savedBase = base_;
   if (!sceneLevel && !parent) base_ = o.get();  // a template's root: its links are relative to it
-  applyCommon(*o, doc, where);
-  applyComponents(*o, doc, where, false);
-  appendChildren(*o, doc, where, sceneLevel, depth);
+  applyCommon(*o, at);
+  applyComponents(*o, at, false);
+  appendChildren(*o, at, sceneLevel, depth);
   base_ = savedBase;
   return o;
 }
 
-std::unique_ptr<Object> SceneLoader::buildInstance(const JsonDocument& doc, const Pointer& where, Object* parent,
-                                                   int depth) {
-  checkKeys(doc, where, kInstanceKeys, "a template instance");
-  if (depth >= kMaxTemplateDepth) doc.fail(where, "templates nest too deeply");
-  std::string path = readValue<std::string>(doc, where / "template");
+std::unique_ptr<Object> SceneLoader::buildInstance(const At& at, Object* parent, int depth) {
+  checkKeys(at, kInstanceKeys, "a template instance");
+  if (depth >= kMaxTemplateDepth) at.fail("templates nest too deeply");
+  At templateAt(at, "template", *at.find("template"));
+  std::string path = readValue<std::string>(templateAt);
   Object* savedBase = base_;
   base_ = nullptr;
-  auto o = buildTemplate(path, &doc, where / "template", depth + 1);
+  auto o = buildTemplate(path, &templateAt, depth + 1);
   o->templatePath_ = path;
   o->parent_ = parent;
   o->parentChanged();
   // The instance's own values: links in them are relative to the file that has them.
   base_ = savedBase;
-  applyCommon(*o, doc, where);
-  removeComponents(*o, doc, where);
-  applyComponents(*o, doc, where, true);
-  appendChildren(*o, doc, where, base_ == nullptr, depth + 1);
-  applySet(*o, doc, where, path, depth);
+  applyCommon(*o, at);
+  removeComponents(*o, at);
+  applyComponents(*o, at, true);
+  appendChildren(*o, at, base_ == nullptr, depth + 1);
+  applySet(*o, at, path, depth);
   return o;
 }
 
-const JsonDocument& SceneLoader::templateDocument(const std::string& path, const JsonDocument* from,
-                                                  const Pointer& where) {
+const JsonDocument& SceneLoader::templateDocument(const std::string& path, const At* from) {
   Resources& res = world_.resources();
   try {
     if (!res.exists(path, ".json")) {
       if (!from) throw DataError(res.filePath(path, ".json"), 0, "there is no object template '" + path + "'");
-      from->fail(where, "there is no object template '" + path + "'");
+      from->fail("there is no object template '" + path + "'");
     }
     return res.json(path);
   } catch (const DataError& e) {
-    if (!from || e.file == from->file) throw;
-    from->fail(where, e.what());
+    if (!from || e.file == from->doc.file) throw;
+    from->fail(e.what());
   }
 }
 
-std::unique_ptr<Object> SceneLoader::buildTemplate(const std::string& path, const JsonDocument* from,
-                                                   const Pointer& where, int depth) {
-  const JsonDocument& doc = templateDocument(path, from, where);
+std::unique_ptr<Object> SceneLoader::buildTemplate(const std::string& path, const At* from, int depth) {
+  const JsonDocument& doc = templateDocument(path, from);
+  At top(doc, doc.root);
   if (std::find(chain_.begin(), chain_.end(), path) != chain_.end()) {
     std::string cycle = "the templates form a cycle: " + describeCycle(chain_, path);
-    if (from) from->fail(where, cycle);
-    doc.fail(Pointer(""), cycle);
+    if (from) from->fail(cycle);
+    top.fail(cycle);
   }
   if (depth >= kMaxTemplateDepth) {
-    if (from) from->fail(where, "templates nest too deeply");
-    doc.fail(Pointer(""), "templates nest too deeply");
+    if (from) from->fail("templates nest too deeply");
+    top.fail("templates nest too deeply");
   }
   ChainGuard guard(chain_, path);
   std::unique_ptr<Object> o;
   if (doc.root.is_object() && doc.root.contains("base")) {
-    o = buildDerived(doc, depth);
+    o = buildDerived(top, depth);
   } else {
-    o = buildObject(doc, Pointer(""), nullptr, false, depth);
+    o = buildObject(top, nullptr, false, depth);
   }
   return o;
 }
 
-std::unique_ptr<Object> SceneLoader::buildDerived(const JsonDocument& doc, int depth) {
-  checkKeys(doc, Pointer(""), kDerivedKeys, "a template based on another");
-  std::string basePath = readValue<std::string>(doc, Pointer("/base"));
-  auto o = buildTemplate(basePath, &doc, Pointer("/base"), depth + 1);
+std::unique_ptr<Object> SceneLoader::buildDerived(const At& top, int depth) {
+  checkKeys(top, kDerivedKeys, "a template based on another");
+  At baseAt(top, "base", *top.find("base"));
+  std::string basePath = readValue<std::string>(baseAt);
+  auto o = buildTemplate(basePath, &baseAt, depth + 1);
   // The overrides are this file's own: their links are relative to the whole new root.
   Object* savedBase = base_;
   base_ = o.get();
-  applyCommon(*o, doc, Pointer(""));
-  removeComponents(*o, doc, Pointer(""));
-  applyComponents(*o, doc, Pointer(""), true);
-  appendChildren(*o, doc, Pointer(""), false, depth);
-  applySet(*o, doc, Pointer(""), basePath, depth);
+  applyCommon(*o, top);
+  removeComponents(*o, top);
+  applyComponents(*o, top, true);
+  appendChildren(*o, top, false, depth);
+  applySet(*o, top, basePath, depth);
   base_ = savedBase;
   return o;
 }
 
-void SceneLoader::appendChildren(Object& o, const JsonDocument& doc, const Pointer& where, bool sceneLevel, int depth) {
-  const json& j = doc.root[where];
-  if (!j.contains("children")) return;
-  const json& ch = j["children"];
-  if (!ch.is_array()) doc.fail(where / "children", "children must be an array of objects");
-  for (size_t i = 0; i < ch.size(); ++i) {
-    Pointer cw = where / "children" / i;
-    o.children_.push_back(ch[i].contains("template") ? buildInstance(doc, cw, &o, depth)
-                                                      : buildObject(doc, cw, &o, sceneLevel, depth));
+void SceneLoader::appendChildren(Object& o, const At& at, bool sceneLevel, int depth) {
+  const json* found = at.find("children");
+  if (!found) return;
+  At children(at, "children", *found);
+  if (!found->is_array()) children.fail("children must be an array of objects");
+  for (size_t i = 0; i < found->size(); ++i) {
+    At child(children, i);
+    o.children_.push_back(child.find("template") ? buildInstance(child, &o, depth)
+                                                 : buildObject(child, &o, sceneLevel, depth));
   }
 }
 
-void SceneLoader::applySet(Object& o, const JsonDocument& doc, const Pointer& where, const std::string& templatePath,
-                           int depth) {
-  const json& j = doc.root[where];
-  if (!j.contains("set")) return;
-  if (!j["set"].is_object()) doc.fail(where / "set", "set must map child paths to changes");
-  for (auto& [childPath, patch] : j["set"].items()) {
+void SceneLoader::applySet(Object& o, const At& at, const std::string& templatePath, int depth) {
+  const json* found = at.find("set");
+  if (!found) return;
+  At set(at, "set", *found);
+  if (!found->is_object()) set.fail("set must map child paths to changes");
+  for (auto& [childPath, patch] : found->items()) {
+    At patchAt(set, childPath, patch);
     Object* target = childPath.empty() || childPath == "." ? &o : o.find(childPath);
-    if (!target)
-      doc.fail(where / "set" / childPath, "the template '" + templatePath + "' has no child '" + childPath + "'");
-    applyPatch(*target, doc, where / "set" / childPath, depth);
+    if (!target) patchAt.fail("the template '" + templatePath + "' has no child '" + childPath + "'");
+    applyPatch(*target, patchAt, depth);
   }
 }
 
-void SceneLoader::removeComponents(Object& o, const JsonDocument& doc, const Pointer& where) {
-  const json& j = doc.root[where];
-  if (!j.contains("remove")) return;
-  const json& list = j["remove"];
-  if (!list.is_array()) doc.fail(where / "remove", "remove must list component types");
-  for (size_t i = 0; i < list.size(); ++i) {
-    std::string type = readValue<std::string>(doc, where / "remove" / i);
+void SceneLoader::removeComponents(Object& o, const At& at) {
+  const json* found = at.find("remove");
+  if (!found) return;
+  At list(at, "remove", *found);
+  if (!found->is_array()) list.fail("remove must list component types");
+  for (size_t i = 0; i < found->size(); ++i) {
+    At item(list, i);
+    std::string type = readValue<std::string>(item);
     Component* c = o.componentByType(type);
-    if (!c) doc.fail(where / "remove" / i, "'" + o.name() + "' has no component '" + type + "' to remove");
+    if (!c) item.fail("'" + o.name() + "' has no component '" + type + "' to remove");
     world_.discardUnstartedComponent(*c);
     std::erase_if(o.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
   }
 }
 
-void SceneLoader::applyCommon(Object& o, const JsonDocument& doc, const Pointer& where) {
-  const json& j = doc.root[where];
-  if (j.contains("name")) o.setName(readValue<std::string>(doc, where / "name"));
-  if (j.contains("tag")) o.setTag(readValue<std::string>(doc, where / "tag"));
-  if (j.contains("layer")) {
-    std::string layer = readValue<std::string>(doc, where / "layer");
+void SceneLoader::applyCommon(Object& o, const At& at) {
+  with(at, "name", [&](const At& v) { o.setName(readValue<std::string>(v)); });
+  with(at, "tag", [&](const At& v) { o.setTag(readValue<std::string>(v)); });
+  with(at, "layer", [&](const At& v) {
+    std::string layer = readValue<std::string>(v);
     int index = world_.layers().index(layer);
-    if (index < 0) doc.fail(where / "layer", "unknown layer '" + layer + "'");
+    if (index < 0) v.fail("unknown layer '" + layer + "'");
     o.layer_ = index;
-  }
-  if (j.contains("active")) o.activeSelf_ = readValue<bool>(doc, where / "active");
-  if (j.contains("position")) o.setLocalPosition(readPlacement(doc, where / "position"));
-  if (j.contains("rotation")) o.setLocalRotation(readRotation(doc, where / "rotation"));
-  if (j.contains("scale")) o.setLocalScale(readPlacement(doc, where / "scale"));
+  });
+  with(at, "active", [&](const At& v) { o.activeSelf_ = readValue<bool>(v); });
+  with(at, "position", [&](const At& v) { o.setLocalPosition(readPlacement(v)); });
+  with(at, "rotation", [&](const At& v) { o.setLocalRotation(readRotation(v)); });
+  with(at, "scale", [&](const At& v) { o.setLocalScale(readPlacement(v)); });
 }
 
-void SceneLoader::applyComponents(Object& o, const JsonDocument& doc, const Pointer& where, bool mergeExisting) {
-  const json& j = doc.root[where];
-  if (!j.contains("components")) return;
-  const json& list = j["components"];
-  if (!list.is_array()) doc.fail(where / "components", "components must be an array");
-  for (size_t i = 0; i < list.size(); ++i) {
-    Pointer cw = where / "components" / i;
-    const json& cj = list[i];
-    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
-      doc.fail(cw, "a component needs a \"type\" naming its class");
-    std::string type = cj["type"].get<std::string>();
+void SceneLoader::applyComponents(Object& o, const At& at, bool mergeExisting) {
+  const json* found = at.find("components");
+  if (!found) return;
+  At list(at, "components", *found);
+  if (!found->is_array()) list.fail("components must be an array");
+  for (size_t i = 0; i < found->size(); ++i) {
+    At cw(list, i);
+    const json& cj = cw.j;
+    const json* typeValue = cj.is_object() ? cw.find("type") : nullptr;
+    if (!typeValue || !typeValue->is_string()) cw.fail("a component needs a \"type\" naming its class");
+    const std::string& type = typeValue->get_ref<const std::string&>();
     const ClassInfoBase* info = world_.registry().find(type);
-    if (!info) doc.fail(cw / "type", "unknown component '" + type + "'");
+    if (!info) At(cw, "type", *typeValue).fail("unknown component '" + type + "'");
     Component* c = mergeExisting ? o.componentByType(type) : nullptr;
     if (!c) {
       auto made = info->make();
       c = made.get();
       o.attach(std::move(made));
     }
-    if (cj.contains("enabled")) c->enabled_ = readValue<bool>(doc, cw / "enabled");
+    with(cw, "enabled", [&](const At& v) { c->enabled_ = readValue<bool>(v); });
     links_->base = base_;
     links_->owner = &o;
-    links_->document = &doc;
-    links_->where = cw.to_string();
+    links_->document = &cw.doc;
+    links_->where = [&cw] { return cw.pointer().to_string(); };
     try {
       info->readFields(*c, cj, *links_);
     } catch (const FieldError& e) {
-      doc.fail(e.field.empty() ? cw : cw / e.field, e.what());
+      links_->where = nullptr;
+      if (e.field.empty()) cw.fail(e.what());
+      cw.doc.fail(cw.pointer() / e.field, e.what());
     } catch (const DataError&) {
+      links_->where = nullptr;
       throw;
     } catch (const std::exception& e) {
-      doc.fail(cw, e.what());
+      links_->where = nullptr;
+      cw.fail(e.what());
     }
+    links_->where = nullptr;
   }
 }
 
-void SceneLoader::applyPatch(Object& o, const JsonDocument& doc, const Pointer& where, int depth) {
-  checkKeys(doc, where, kPatchKeys, "a change to a template's child");
-  applyCommon(o, doc, where);
-  removeComponents(o, doc, where);
-  applyComponents(o, doc, where, true);
-  appendChildren(o, doc, where, base_ == nullptr, depth + 1);
+void SceneLoader::applyPatch(Object& o, const At& at, int depth) {
+  checkKeys(at, kPatchKeys, "a change to a template's child");
+  applyCommon(o, at);
+  removeComponents(o, at);
+  applyComponents(o, at, true);
+  appendChildren(o, at, base_ == nullptr, depth + 1);
 }
 
 namespace {

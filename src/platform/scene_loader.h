@@ -69,22 +69,23 @@ class SceneLoader {
   void activate(std::vector<std::unique_ptr<Object>> roots);
   Object& instantiate(std::string_view templatePath, Vec3 position, Vec3 rotation, Object* parent);
 
+ public:
+  struct At;  // a place in a document being built (scene_loader.cpp)
+
  private:
   using Pointer = nlohmann::json::json_pointer;
-  std::unique_ptr<Object> buildObject(const JsonDocument& doc, const Pointer& where, Object* parent, bool sceneLevel,
-                                      int depth);
-  std::unique_ptr<Object> buildInstance(const JsonDocument& doc, const Pointer& where, Object* parent, int depth);
-  // A template's tree, its bases resolved; `from`/`where` name the reference for errors.
-  std::unique_ptr<Object> buildTemplate(const std::string& path, const JsonDocument* from, const Pointer& where,
-                                        int depth);
-  std::unique_ptr<Object> buildDerived(const JsonDocument& doc, int depth);
-  const JsonDocument& templateDocument(const std::string& path, const JsonDocument* from, const Pointer& where);
-  void applyCommon(Object& o, const JsonDocument& doc, const Pointer& where);
-  void applyComponents(Object& o, const JsonDocument& doc, const Pointer& where, bool mergeExisting);
-  void removeComponents(Object& o, const JsonDocument& doc, const Pointer& where);
-  void appendChildren(Object& o, const JsonDocument& doc, const Pointer& where, bool sceneLevel, int depth);
-  void applySet(Object& o, const JsonDocument& doc, const Pointer& where, const std::string& templatePath, int depth);
-  void applyPatch(Object& o, const JsonDocument& doc, const Pointer& where, int depth);
+  std::unique_ptr<Object> buildObject(const At& at, Object* parent, bool sceneLevel, int depth);
+  std::unique_ptr<Object> buildInstance(const At& at, Object* parent, int depth);
+  // A template's tree, its bases resolved; `from` is the reference to it, for messages.
+  std::unique_ptr<Object> buildTemplate(const std::string& path, const At* from, int depth);
+  std::unique_ptr<Object> buildDerived(const At& top, int depth);
+  const JsonDocument& templateDocument(const std::string& path, const At* from);
+  void applyCommon(Object& o, const At& at);
+  void applyComponents(Object& o, const At& at, bool mergeExisting);
+  void removeComponents(Object& o, const At& at);
+  void appendChildren(Object& o, const At& at, bool sceneLevel, int depth);
+  void applySet(Object& o, const At& at, const std::string& templatePath, int depth);
+  void applyPatch(Object& o, const At& at, int depth);
   void resolveLinks(const std::vector<Object*>& sceneRoots);
   void discard(std::vector<std::unique_ptr<Object>>& roots);
   void collectResources(const JsonDocument& doc, std::vector<std::string>& out, int depth);

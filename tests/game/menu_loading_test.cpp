@@ -74,8 +74,9 @@ TEST(MenuLoadingTest, TheAdsServiceRunsInTheBuildsTestMode) {
 }
 
 // While the player is in the menu the level he would start is made ready (its pictures and
-// sounds loaded in spare frames), and a level loaded straight away has its sounds with it,
-// the bubble the Hero fires included, before the first shot.
+// sounds loaded in spare frames, those of what its objects make during play included), and
+// a level loaded straight away has its sounds with it, the bubble the Hero fires included,
+// before the first shot.
 TEST(MenuLoadingTest, TheMenuGetsTheFirstLevelReadyAndALevelBringsItsSounds) {
   const char* levelPicture = "Sprites/Backgrounds/World1/sky";
   {
@@ -88,6 +89,7 @@ TEST(MenuLoadingTest, TheMenuGetsTheFirstLevelReadyAndALevelBringsItsSounds) {
     g.driver.stepSeconds(4);
     EXPECT_TRUE(graphics->isLoaded(levelPicture));
     EXPECT_TRUE(audio->isLoaded("Audio/Sfx/BubblePop"));
+    EXPECT_TRUE(audio->isLoaded("Audio/Sfx/BubbleFire")) << "the bubble the Hero fires comes ready with the level";
   }
   GameWorld g;
   g.load("Level1");
