@@ -5,7 +5,9 @@
 // bodies, and the same pictures copied by SDL to the same places in a target of the same
 // size as the game's (even pixels: see Floor), scaled to the window and presented. The floor
 // draws the level's sprites, not its tile layers or screen UI, so it is a little cheaper
-// than any real frame. Counters: p99_ratio (the goal: at most 1.2), p50_ratio for a
+// than any real frame. Each floor copy sets its own blending (opaque pictures without, as the
+// game copies them): a texture keeps what was last set on it, and the game's drawing may
+// leave a picture set to copy without blending. Counters: p99_ratio (the goal: at most 1.2), p50_ratio for a
 // typical frame, and p99_over_art_floor against a floor drawn at the art's own size.
 // Without a display SDL's dummy video driver draws into memory.
 #include <benchmark/benchmark.h>
@@ -49,6 +51,7 @@ double p99(const std::vector<double>& v) { return percentile(v, 0.99); }
 struct Copy {
   SDL_Texture* texture;
   SDL_FRect dest;
+  SDL_BlendMode blend;  // as the game copies it: opaque pictures without blending
 };
 
 // Two floors. The art-size floor draws into a target at the art's own resolution and
@@ -87,8 +90,10 @@ class Floor {
       const eng::Picture* p = s && s->running() ? s->loadedPicture() : nullptr;
       if (!p || !p->texture) return;
       eng::Rect r = s->bounds();
-      copies.push_back({p->texture, {std::round((r.left() - topLeft.x) * scale), std::round((topLeft.y - r.top()) * scale),
-                                     r.extents.x * 2 * scale, r.extents.y * 2 * scale}});
+      copies.push_back({p->texture,
+                        {std::round((r.left() - topLeft.x) * scale), std::round((topLeft.y - r.top()) * scale),
+                         r.extents.x * 2 * scale, r.extents.y * 2 * scale},
+                        p->opaque && s->color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND});
     });
     target = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, tw, th);
     SDL_SetTextureScaleMode(target, evenPixels ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
@@ -100,7 +105,13 @@ class Floor {
     SDL_SetRenderTarget(renderer, target);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    for (const Copy& c : copies) SDL_RenderCopyF(renderer, c.texture, nullptr, &c.dest);
+    // Each copy sets how it blends: a texture keeps what the game last set on it.
+    for (const Copy& c : copies) {
+      SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+      SDL_SetTextureAlphaMod(c.texture, 255);
+      SDL_SetTextureBlendMode(c.texture, c.blend);
+      SDL_RenderCopyF(renderer, c.texture, nullptr, &c.dest);
+    }
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_RenderCopyF(renderer, target, nullptr, &dest);
     SDL_RenderPresent(renderer);

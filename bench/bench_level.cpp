@@ -99,6 +99,7 @@ void RunFrames(benchmark::State& state, Level9& level) {
   }
   double box2dUs = 1000.0 * box2dMs / double(state.iterations());
   state.counters["bodies"] = double(level.world->system<eng::PhysicsWorld>()->bodyCount());
+  state.counters["colliders"] = double(level.world->system<eng::PhysicsWorld>()->colliderCount());
   state.counters["box2d_us"] = box2dUs;
   state.counters["frame_over_box2d"] = box2dUs > 0 ? frameUs / double(state.iterations()) / box2dUs : 0;
   state.counters["sim_s_per_s"] = benchmark::Counter(double(state.iterations()) * kStep, benchmark::Counter::kIsRate);

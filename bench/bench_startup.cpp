@@ -3,9 +3,16 @@
 // run in this process one after the other, so the program's own loading is in neither.
 // Without a display SDL's dummy video driver draws into memory, so `make test` can run it.
 // Counter: ratio (game over floor; the goal is at most 3).
+//
+// An X server that loses its last client resets itself (Xvfb does, as xvfb-run starts it),
+// and the next program to connect waits some 25-40 ms for that. A desktop always has other
+// clients (the window manager), so a real start never waits for it; here the floor's exit
+// made the game's start wait every time, and the game's slower exit let the floor's start
+// miss it. So the benchmark holds a connection of its own for the whole run.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -25,6 +32,29 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double since(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+
+// A connection to the X server, held open while it lives (none without an X display).
+class XServerHold {
+ public:
+  XServerHold() {
+    if (!std::getenv("DISPLAY")) return;
+    lib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return;
+    auto open = reinterpret_cast<void* (*)(const char*)>(dlsym(lib, "XOpenDisplay"));
+    if (open) display = open(nullptr);
+  }
+  ~XServerHold() {
+    if (display)
+      if (auto close = reinterpret_cast<int (*)(void*)>(dlsym(lib, "XCloseDisplay"))) close(display);
+    if (lib) dlclose(lib);
+  }
+  XServerHold(const XServerHold&) = delete;
+  XServerHold& operator=(const XServerHold&) = delete;
+
+ private:
+  void* lib = nullptr;
+  void* display = nullptr;
+};
 
 double bareFirstPresentMs() {
   auto start = Clock::now();
@@ -58,6 +88,7 @@ double gameFirstMenuFrameMs(const bench::DataFolder& data) {
 void BM_StartUpToTheMenu(benchmark::State& state) {
   eng::setLogQuiet(true);
   bench::useDummyVideoWithoutADisplay();
+  XServerHold server;
   bench::DataFolder data;
   // A start as every start after the first: the data folder knows which renderer draws
   // best here, so OpenGL is not asked (the first start, asking, is game_first_ms).

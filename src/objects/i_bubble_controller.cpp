@@ -104,8 +104,15 @@ void IBubbleController::StopBubbleWhenNearTop() {
   eng::Sprite* sprite = sr.get();
   eng::Sprite* background = srImgBackground.get();
   if (!sprite || !background) return;
+  eng::Body* body = rb.get();
+  // A bubble that has stopped rising stays stopped whatever the pictures' edges say; the
+  // pictures are measured only while it rises (most bubbles afloat wait at the top).
+  if (body && body->gravityScale == 0) {
+    body->setGravityScale(0);
+    return;
+  }
   if (sprite->bounds().top() > background->bounds().top() - kTopMargin) {
-    if (eng::Body* body = rb.get()) body->setGravityScale(0);
+    if (body) body->setGravityScale(0);
   }
 }
 

@@ -9,7 +9,9 @@ namespace eng {
 
 namespace {
 bool mirroredByY(float degreesY) {
-  float r = std::fmod(std::fabs(degreesY), 360.0f);
+  float r = std::fabs(degreesY);
+  if (r <= 90.0f) return false;  // what the remainder gives below a whole turn, without it
+  r = std::fmod(r, 360.0f);
   return r > 90.0f && r < 270.0f;
 }
 }  // namespace
@@ -122,7 +124,8 @@ Object& Object::root() {
 Affine Object::localMatrix() const {
   const Transform& t = local_;
   float rad = t.rotation.z * kDegToRad;
-  float cs = std::cos(rad), sn = std::sin(rad);
+  // Unturned (most objects): the cosine and sine of (signed) zero, without working them out.
+  float cs = rad == 0 ? 1.0f : std::cos(rad), sn = rad == 0 ? rad : std::sin(rad);
   float sx = t.scale.x * (mirroredByY(t.rotation.y) ? -1.0f : 1.0f);
   float sy = t.scale.y;
   // T * R(z) * S(mirror and scale)

@@ -2,6 +2,7 @@
 // a transform, and the components that give the object its behaviour.
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,21 +67,14 @@ class Object {
 
   // --- transform (local)
   const Transform& local() const { return local_; }
+  // Setting the value it holds, bit for bit, changes nothing and keeps the world matrices
+  // below (game code and physics set most transforms every frame, mostly to what they hold).
   Vec3 localPosition() const { return local_.position; }
-  void setLocalPosition(Vec3 p) {
-    local_.position = p;
-    transformChanged();
-  }
+  void setLocalPosition(Vec3 p) { setPart(local_.position, p); }
   Vec3 localRotation() const { return local_.rotation; }
-  void setLocalRotation(Vec3 r) {
-    local_.rotation = r;
-    transformChanged();
-  }
+  void setLocalRotation(Vec3 r) { setPart(local_.rotation, r); }
   Vec3 localScale() const { return local_.scale; }
-  void setLocalScale(Vec3 s) {
-    local_.scale = s;
-    transformChanged();
-  }
+  void setLocalScale(Vec3 s) { setPart(local_.scale, s); }
 
   // --- transform (world)
   Affine localMatrix() const;
@@ -166,6 +160,11 @@ class Object {
   void notifyEnabled(bool enabled);
   // The world matrix is kept until this object's or a parent's transform changes.
   void transformChanged();
+  void setPart(Vec3& part, Vec3 to) {
+    if (std::memcmp(&part, &to, sizeof to) == 0) return;
+    part = to;
+    transformChanged();
+  }
   // The parent was set from outside (while building): nothing cached below holds.
   void parentChanged() {
     worldMatrixValid_ = true;

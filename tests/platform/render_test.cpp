@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,6 +25,7 @@
 #include "platform/render/input_feed.h"
 #include "platform/render/render.h"
 #include "platform/render/renderer_memo.h"
+#include "platform/render/scaled_copies.h"
 #include "platform/render/sprite.h"
 #include "platform/render/world_frame.h"
 #include "platform/render/world_text.h"
@@ -615,6 +617,89 @@ TEST_F(RenderTest, AFrameWithNothingNewIsNotDrawnAgain) {
   EXPECT_TRUE(g.presentedLastFrame());
   EXPECT_GT(counts[0], 100) << "the red sprite";
   EXPECT_GT(counts[1], 10000) << "the background";
+}
+
+// A still world under a screen that changes every frame (the loading bar), until a sprite
+// moves: the world's target is not drawn again while the world is still, pictures drawn at one size again and again are kept scaled,
+// and every frame's pixels are those drawn afresh. The world has pictures clipped by the
+// edge and wholly inside, opaque, sharp-edged and half see-through ones, tinted and faded.
+TEST_F(RenderTest, ReusingWhatWasDrawnDrawsTheSamePixels) {
+  WindowWithoutDisplay window;
+  writePicture(assets, "Sprites/Test/wall", 64, 32, {200, 40, 40, 255}, {40, 200, 40, 255});
+  writePicture(assets, "Sprites/Test/rim", 30, 30, {255, 255, 0, 255}, {0, 0, 0, 0});
+  writePicture(assets, "Sprites/Test/glass", 32, 32, {255, 255, 255, 100}, {20, 60, 200, 180});
+  writePicture(assets, "Sprites/UI/bar", 10, 10, {255, 0, 255, 255}, {0, 0, 0, 0});
+  struct Bar : eng::Subsystem {
+    eng::Graphics* g = nullptr;
+    float width = 40;
+    void draw(eng::World&) override {
+      g->drawPicture(g->picture("Sprites/UI/bar"), {100, 150, 300, 40});  // the frame: one size
+      g->drawPicture(g->picture("Sprites/UI/bar"), {110, 160, width, 20}, {.tint = {1, 1, 1, 0.5f}});
+      width += 7;  // the bar grows
+    }
+  };
+  auto frames = [&](bool reuse, bool& keptWorld, size_t& keptCopies) {
+    auto w = makeWorld(assets.root(), 640, 360, false);
+    auto& g = *w->system<eng::Graphics>();
+    g.setReuseDrawing(reuse);
+    w->addSystem(std::make_unique<Bar>()).g = &g;
+    addCamera(*w, {0.3f, 0.1f}).backgroundColor = {0.1f, 0.2f, 0.3f, 1};
+    struct Place {
+      const char* picture;
+      Vec2 at;
+      eng::Color color;
+    };
+    for (const Place& p : {Place{"Sprites/Test/wall", {-9.5f, 4.6f}, {1, 1, 1, 1}},  // past the top left
+                           Place{"Sprites/Test/wall", {0, 0}, {1, 1, 1, 1}},
+                           Place{"Sprites/Test/rim", {2, -1}, {1, 0.5f, 0.5f, 1}},
+                           Place{"Sprites/Test/rim", {9.4f, -4.8f}, {1, 1, 1, 1}},  // past the bottom right
+                           Place{"Sprites/Test/glass", {-2, 1}, {1, 1, 1, 1}},
+                           Place{"Sprites/Test/glass", {-8.9f, -1}, {1, 1, 1, 0.7f}},  // past the left, faded
+                           Place{"Sprites/Test/glass", {-1.5f, 1.4f}, {1, 1, 1, 1}}}) {
+      eng::Sprite& s = addSprite(*w, p.picture, p.picture);
+      s.object().setPosition(eng::Vec3{p.at.x, p.at.y, 0});
+      s.object().setLocalScale({1.5f, 1.5f, 1});
+      s.color = p.color;
+    }
+    eng::Object& moved = *w->find("Sprites/Test/rim");
+    std::vector<std::string> shots;
+    for (int i = 0; i < 6; ++i) {
+      if (i == 4) moved.setPosition(eng::Vec3{3, 1, 0});  // the world changes once
+      std::string shot = assets.root() + "/reuse_" + std::to_string(reuse) + "_" + std::to_string(i) + ".png";
+      g.requestScreenshot(shot);
+      w->frame(1.0f / 60);
+      std::ifstream in(shot, std::ios::binary);
+      std::stringstream bytes;
+      bytes << in.rdbuf();
+      shots.push_back(bytes.str());
+      keptWorld = keptWorld || g.keptTheWorldLastFrame();
+    }
+    keptCopies = g.scaledCopies() ? g.scaledCopies()->kept() : 0;
+    return shots;
+  };
+  bool keptWorld = false, keptWorldFresh = false;
+  size_t kept = 0, keptFresh = 0;
+  std::vector<std::string> reused = frames(true, keptWorld, kept);
+  std::vector<std::string> fresh = frames(false, keptWorldFresh, keptFresh);
+  EXPECT_TRUE(keptWorld) << "the still world's target was kept";
+  EXPECT_GT(kept, 0u) << "pictures were kept scaled";
+  EXPECT_FALSE(keptWorldFresh);
+  ASSERT_EQ(reused.size(), fresh.size());
+  for (size_t i = 0; i < reused.size(); ++i) {
+    SDL_RWops* a = SDL_RWFromConstMem(reused[i].data(), int(reused[i].size()));
+    SDL_RWops* b = SDL_RWFromConstMem(fresh[i].data(), int(fresh[i].size()));
+    SDL_Surface* sa = IMG_Load_RW(a, 1);
+    SDL_Surface* sb = IMG_Load_RW(b, 1);
+    ASSERT_TRUE(sa && sb) << IMG_GetError();
+    SDL_Surface* ca = SDL_ConvertSurfaceFormat(sa, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* cb = SDL_ConvertSurfaceFormat(sb, SDL_PIXELFORMAT_RGBA32, 0);
+    int differing = 0;
+    for (int y = 0; y < ca->h; ++y)
+      differing += std::memcmp(static_cast<Uint8*>(ca->pixels) + y * ca->pitch,
+                               static_cast<Uint8*>(cb->pixels) + y * cb->pitch, size_t(ca->w) * 4) != 0;
+    EXPECT_EQ(differing, 0) << "rows differing in frame " << i;
+    for (SDL_Surface* s : {sa, sb, ca, cb}) SDL_FreeSurface(s);
+  }
 }
 
 // Which renderer draws is found out at the first start and kept in the data folder; a later

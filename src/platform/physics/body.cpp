@@ -126,13 +126,13 @@ void Body::addForce(Vec2 force) {
 
 // --- where it is ---------------------------------------------------------------------------
 
-Vec2 Body::position() const { return link ? fromB2(link->body->GetPosition()) : poseOf(object()).position; }
+Vec2 Body::position() const { return link ? fromB2(link->body->GetPosition()) : positionOf(object()); }
 
 void Body::setPosition(Vec2 p) {
   // The object moves now; the body follows it before the next step like any teleport.
   // It is moved now as well, so position() reads the new place at once.
   object().setPosition(p);
-  if (link) link->body->SetTransform(toB2(poseOf(object()).position), link->body->GetAngle());
+  if (link) link->body->SetTransform(toB2(positionOf(object())), link->body->GetAngle());
   moveTarget.reset();
 }
 

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "platform/component.h"
 #include "platform/math.h"
@@ -76,6 +77,18 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
+  // Everything the shape is made from, as it was when the shape last matched it: while it
+  // reads the same, bit for bit, the step leaves the shape alone without looking further.
+  // (Kept beside the fields above, so that the test reads few lines of memory.)
+  struct Inputs {
+    Affine placement;  // what the frame on the body is worked out from (see inputsOf)
+    Pose bodyPose;
+    std::array<float, 4> geometry{};
+    float friction = 0, bounciness = 0, density = 0;
+    uint32_t flags = 0;  // trigger, rides
+  };
+  Inputs matched;
+  bool matchedKnown = false;
   PhysicsWorld* physics = nullptr;
   BodyLink* link = nullptr;  // the body it is attached to; nullptr while dormant
   b2Fixture* fixture = nullptr;

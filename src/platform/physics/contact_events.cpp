@@ -74,7 +74,7 @@ ContactEvents::Side ContactEvents::sideOf(b2Fixture* f) const {
   if (link->object != &o && !c.rides()) s.bodyObject = Ref<Object>(link->object);
   s.tag = o.tag();
   s.layer = o.layer();
-  s.position = poseOf(o).position;
+  s.position = positionOf(o);
   b2Vec2 v = f->GetBody()->GetLinearVelocity();
   s.velocity = {v.x, v.y};
   return s;
@@ -118,7 +118,7 @@ Contact ContactEvents::contactFor(const Side& own, const Side& other, Vec2 point
   if (Object* o = other.object.get()) {
     k.otherTag = o->tag();
     k.otherLayer = o->layer();
-    k.otherPosition = poseOf(*o).position;
+    k.otherPosition = positionOf(*o);
   } else {
     k.otherTag = other.tag;
     k.otherLayer = other.layer;

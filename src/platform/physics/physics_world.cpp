@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <box2d/box2d.h>
 
@@ -241,6 +242,7 @@ void PhysicsWorld::createFixture(Collider& c, BodyLink& l) {
   c.link = &l;
   c.builtFrame = frame;
   c.builtGeometry = c.geometry();
+  c.matchedKnown = false;
   l.colliders.push_back(&c);
 }
 
@@ -326,9 +328,44 @@ void PhysicsWorld::teleport(BodyLink& l, const Pose& to) {
   wakeAround(b2, *l.body);
 }
 
+// What frameOf reads, and the fields the shape is made from: a rider's frame turns with the
+// body and takes its object's scale, mirror and turn; a collider on a root body object takes
+// only that object's scale and mirror; any other, its object's and its body's whole pose.
+Collider::Inputs PhysicsWorld::inputsOf(const Collider& c, const Object& bodyObject, const Pose& bodyPose,
+                                        bool rides, const std::array<float, 4>& geometry) {
+  Collider::Inputs in{};
+  const Object& o = c.object();
+  if (rides) {
+    Affine m = o.worldMatrix();
+    in.placement = {m.a, m.b, m.c, m.d, 0, 0};
+    in.bodyPose.angle = bodyPose.angle;
+  } else if (&o == &bodyObject && !o.parent()) {
+    const Transform& t = o.local();
+    in.placement = {t.scale.x, t.scale.y, t.rotation.y, 0, 0, 0};
+  } else {
+    in.placement = o.worldMatrix();
+    in.bodyPose = bodyPose;
+  }
+  in.geometry = geometry;
+  in.friction = c.friction;
+  in.bounciness = c.bounciness;
+  in.density = densityOf(c);
+  in.flags = (c.isTrigger ? 1u : 0u) | (rides ? 2u : 0u);
+  return in;
+}
+
 void PhysicsWorld::refreshCollider(Collider& c) {
+  Collider::Inputs in = inputsOf(c, *c.link->object, c.link->written, c.rides(), c.geometry());
+  if (c.matchedKnown && std::memcmp(&in, &c.matched, sizeof in) == 0) return;
+  reshapeCollider(c);
+  // A shape made anew (turned into a trigger or back) is looked at in full next step.
+  if (c.fixture && c.matchedKnown) c.matched = in;
+}
+
+void PhysicsWorld::reshapeCollider(Collider& c) {
   BodyLink& l = *c.link;
   b2Fixture& f = *c.fixture;
+  c.matchedKnown = true;
   if (c.isTrigger != f.IsSensor()) {
     // A shape turning into a trigger (or back) ends its contacts and starts anew.
     destroyFixture(c);
@@ -392,7 +429,7 @@ void PhysicsWorld::finish(BodyLink& l) {
 void PhysicsWorld::carryRiders(BodyLink& l) {
   Vec2 at = linkPose(l).position;
   for (Collider* c : l.colliders)
-    if (c->rides() && poseOf(c->object()).position != at) c->object().setPosition(at);
+    if (c->rides() && positionOf(c->object()) != at) c->object().setPosition(at);
 }
 
 void PhysicsWorld::writeBack(BodyLink& l) {

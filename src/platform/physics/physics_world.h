@@ -24,6 +24,7 @@
 #include <box2d/b2_world.h>
 
 #include "platform/physics/body_link.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/contact_events.h"
 #include "platform/world.h"
 
@@ -55,6 +56,7 @@ class PhysicsWorld : public Subsystem {
   void queryBox(Vec2 lo, Vec2 hi, const BoxVisitor& visit);
 
   size_t bodyCount() const { return links.size(); }
+  size_t colliderCount() const { return colliders.size(); }
   b2World& box2d() { return b2; }
 
   // --- Subsystem
@@ -79,6 +81,9 @@ class PhysicsWorld : public Subsystem {
   void destroyFixture(Collider& c);
   void prepare(BodyLink& l, float dt);
   void refreshCollider(Collider& c);
+  void reshapeCollider(Collider& c);
+  static Collider::Inputs inputsOf(const Collider& c, const Object& bodyObject, const Pose& bodyPose, bool rides,
+                                   const std::array<float, 4>& geometry);
   void finish(BodyLink& l);
   void teleport(BodyLink& l, const Pose& to);
   // poseOf(*l.object), read again only when the object's world matrix changed.

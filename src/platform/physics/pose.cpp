@@ -11,7 +11,9 @@ namespace {
 // The same test the object's transform uses: a turn about y between 90 and 270 degrees
 // mirrors it horizontally.
 bool mirroredByY(float degreesY) {
-  float r = std::fmod(std::fabs(degreesY), 360.0f);
+  float r = std::fabs(degreesY);
+  if (r <= 90.0f) return false;
+  r = std::fmod(r, 360.0f);
   return r > 90.0f && r < 270.0f;
 }
 
@@ -27,6 +29,12 @@ Pose poseOf(const Object& o) {
   if (!o.parent()) return {o.localPosition().xy(), o.localRotation().z};
   Affine m = o.worldMatrix();
   return {{m.tx, m.ty}, angleOf(m)};
+}
+
+Vec2 positionOf(const Object& o) {
+  if (!o.parent()) return o.localPosition().xy();
+  Affine m = o.worldMatrix();
+  return {m.tx, m.ty};
 }
 
 void setPose(Object& o, const Pose& p) {

@@ -18,6 +18,8 @@ struct Pose {
 // The object's pose. For a scene root this is its local position and z rotation exactly,
 // so writing a pose and reading it back compares equal.
 Pose poseOf(const Object& o);
+// poseOf(o).position, without the angle.
+Vec2 positionOf(const Object& o);
 
 // Moves the object to a world pose, keeping its depth (z), its mirror and its scale.
 void setPose(Object& o, const Pose& p);

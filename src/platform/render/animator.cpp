@@ -128,9 +128,10 @@ std::string Animator::currentStateName() const {
   return c && state >= 0 ? c->states[state].name : std::string();
 }
 
-std::string Animator::currentClipName() const {
+const std::string& Animator::currentClipName() const {
+  static const std::string none;
   const Clip* k = clip();
-  return k ? k->name : std::string();
+  return k ? k->name : none;
 }
 
 float Animator::normalizedTime() const {

@@ -68,7 +68,7 @@ class Animator final : public Component {
   // "" before the animator has started or without a controller.
   std::string currentStateName() const;
   // The clip's own name ("Walk" for "Animations/Hero#Walk"), "" when the state has none.
-  std::string currentClipName() const;
+  const std::string& currentClipName() const;
   // True while a clip plays: a looping clip always, another until its end.
   bool isPlaying() const;
   // Clip time / clip length: 1 at the end of the first pass, above 1 afterwards.

@@ -1,5 +1,7 @@
 #include "platform/render/draw_list.h"
 
+#include "platform/render/scaled_copies.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -63,10 +65,37 @@ void DrawList::geometry(SDL_Texture* texture, uint64_t version, const std::vecto
   commands_.push_back(c);
 }
 
-void DrawList::drawOn(SDL_Renderer* r) const {
-  for (const Command& c : commands_) {
+namespace {
+SDL_Point sizeOf(SDL_Renderer* r, SDL_Texture* target) {
+  SDL_Point size{0, 0};
+  if (target)
+    SDL_QueryTexture(target, nullptr, nullptr, &size.x, &size.y);
+  else
+    SDL_GetRendererOutputSize(r, &size.x, &size.y);
+  return size;
+}
+}  // namespace
+
+bool DrawList::drawOn(SDL_Renderer* r, ScaledCopies* scaled, const DrawList* shown) const {
+  bool kept = false;
+  SDL_Texture* drawingOn = nullptr;
+  SDL_Point size = sizeOf(r, nullptr);
+  for (size_t i = 0; i < commands_.size(); ++i) {
+    const Command& c = commands_[i];
     switch (c.kind) {
-      case Kind::Target: SDL_SetRenderTarget(r, c.texture); break;
+      case Kind::Target: {
+        size_t end = targetRunEnd(i);
+        if (shown && end > i && sameRun(*shown, i, end)) {
+          i = end - 1;  // the target holds these pixels already
+          kept = true;
+          break;
+        }
+        SDL_SetRenderTarget(r, c.texture);
+        if (scaled && c.texture) scaled->changed(c.texture);
+        drawingOn = c.texture;
+        size = sizeOf(r, c.texture);
+        break;
+      }
       case Kind::Clear:
         SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
         SDL_RenderClear(r);
@@ -77,19 +106,7 @@ void DrawList::drawOn(SDL_Renderer* r) const {
         SDL_RenderFillRectsF(r, rects_.data() + c.first, int(c.count));
         break;
       case Kind::Copy:
-      case Kind::CopyEx: {
-        SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
-        SDL_SetTextureAlphaMod(c.texture, c.color.a);
-        SDL_SetTextureBlendMode(c.texture, c.blend);
-        const SDL_Rect* src = c.hasSrc ? &c.src : nullptr;
-        if (c.kind == Kind::Copy) {
-          SDL_RenderCopyF(r, c.texture, src, &c.dest);
-        } else {
-          SDL_RenderCopyExF(r, c.texture, src, &c.dest, c.angle, c.hasPivot ? &c.pivot : nullptr,
-                            c.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
-        }
-        break;
-      }
+      case Kind::CopyEx: drawCopy(r, c, scaled, drawingOn, size); break;
       case Kind::Geometry:
         SDL_SetTextureBlendMode(c.texture, c.blend);
         SDL_RenderGeometry(r, c.texture, vertices_.data() + c.first, int(c.count), indices_.data() + c.firstIndex,
@@ -98,6 +115,69 @@ void DrawList::drawOn(SDL_Renderer* r) const {
     }
   }
   SDL_SetRenderTarget(r, nullptr);
+  return kept;
+}
+
+void DrawList::drawCopy(SDL_Renderer* r, const Command& c, ScaledCopies* scaled, SDL_Texture* drawingOn,
+                        SDL_Point size) const {
+  SDL_Texture* texture = c.texture;
+  const SDL_Rect* src = c.hasSrc ? &c.src : nullptr;
+  SDL_FRect dest = c.dest;
+  // The software renderer places a copy on whole pixels by dropping the fractions.
+  int x = int(dest.x), y = int(dest.y), w = int(dest.w), h = int(dest.h);
+  if (scaled && c.kind == Kind::Copy) {
+    bool clipped = x < 0 || y < 0 || x + w > size.x || y + h > size.y;
+    if (SDL_Texture* ready = scaled->find(texture, src, w, h, clipped, drawingOn)) {
+      texture = ready;
+      src = nullptr;
+      dest.w = float(w);
+      dest.h = float(h);
+    }
+  }
+  SDL_SetTextureColorMod(texture, c.color.r, c.color.g, c.color.b);
+  SDL_SetTextureAlphaMod(texture, c.color.a);
+  SDL_SetTextureBlendMode(texture, c.blend);
+  if (c.kind == Kind::Copy) {
+    SDL_RenderCopyF(r, texture, src, &dest);
+  } else {
+    SDL_RenderCopyExF(r, texture, src, &dest, c.angle, c.hasPivot ? &c.pivot : nullptr,
+                      c.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  }
+}
+
+size_t DrawList::targetRunEnd(size_t from) const {
+  if (commands_[from].kind != Kind::Target || !commands_[from].texture) return from;
+  for (size_t i = from + 1; i < commands_.size(); ++i)
+    if (commands_[i].kind == Kind::Target) return i;
+  return commands_.size();
+}
+
+bool DrawList::sameRun(const DrawList& o, size_t from, size_t to) const {
+  if (o.commands_.size() < to) return false;
+  for (size_t i = from; i < to; ++i) {
+    const Command& a = commands_[i];
+    const Command& b = o.commands_[i];
+    if (a.kind != b.kind) return false;
+    // What a fill or a geometry refers to may sit elsewhere in the other list's arrays.
+    if (a.kind == Kind::Fill) {
+      if (a.count != b.count || !sameBytes(&rects_[a.first], &o.rects_[b.first], a.count * sizeof(SDL_FRect)))
+        return false;
+      Command x = a, y = b;
+      x.first = y.first = 0;
+      if (!same(x, y)) return false;
+    } else if (a.kind == Kind::Geometry) {
+      if (a.count != b.count || a.indexCount != b.indexCount ||
+          !sameBytes(&vertices_[a.first], &o.vertices_[b.first], a.count * sizeof(SDL_Vertex)) ||
+          !sameBytes(&indices_[a.firstIndex], &o.indices_[b.firstIndex], a.indexCount * sizeof(int)))
+        return false;
+      Command x = a, y = b;
+      x.first = y.first = x.firstIndex = y.firstIndex = 0;
+      if (!same(x, y)) return false;
+    } else if (!same(a, b)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 void DrawList::reset() {

@@ -3,6 +3,10 @@
 // menu, a paused screen) is neither drawn nor presented again, for the window still shows
 // it. Each picture is named by its texture and a version (a text label's texture made again
 // at the same address is another version), so equal lists draw equal pixels.
+//
+// The world's target keeps its pixels between frames: when a frame draws into it just what
+// the frame shown drew (a still world under a screen that changes: the loading bar, a pause
+// panel), it is not drawn into again.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +15,8 @@
 #include <SDL.h>
 
 namespace eng {
+
+class ScaledCopies;
 
 class DrawList {
  public:
@@ -25,8 +31,11 @@ class DrawList {
   void geometry(SDL_Texture* texture, uint64_t version, const std::vector<SDL_Vertex>& vertices,
                 const std::vector<int>& indices, SDL_BlendMode blend);
 
-  // Draws everything in order; the renderer ends drawing to the window.
-  void drawOn(SDL_Renderer* renderer) const;
+  // Draws everything in order; the renderer ends drawing to the window. `scaled` (may be
+  // null) gives pictures already scaled to the size they are copied at; `shown`, the list
+  // drawn last, when the target textures still hold what it drew into them. Returns whether
+  // a target was left as it was.
+  bool drawOn(SDL_Renderer* renderer, ScaledCopies* scaled = nullptr, const DrawList* shown = nullptr) const;
   void reset();
   bool empty() const { return commands_.empty(); }
   bool operator==(const DrawList& other) const;
@@ -47,6 +56,13 @@ class DrawList {
     uint32_t first = 0, count = 0, firstIndex = 0, indexCount = 0;  // into rects_ or vertices_, indices_
   };
   static bool same(const Command& a, const Command& b);
+  // Whether commands [from, to) draw the same as `o`'s at the same places, what they refer to
+  // included.
+  bool sameRun(const DrawList& o, size_t from, size_t to) const;
+  // The end of the first run of commands into a target texture when it starts at `from`
+  // (the target command), else `from`.
+  size_t targetRunEnd(size_t from) const;
+  void drawCopy(SDL_Renderer* r, const Command& c, ScaledCopies* scaled, SDL_Texture* drawingOn, SDL_Point size) const;
 
   std::vector<Command> commands_;
   std::vector<SDL_FRect> rects_;

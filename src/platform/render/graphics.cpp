@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer_memo.h"
+#include "platform/render/scaled_copies.h"
 #include "platform/render/sprite.h"
 #include "platform/render/world_text.h"
 
@@ -33,6 +34,7 @@ Graphics::Graphics(World& world, std::filesystem::path rendererMemo)
 Graphics::~Graphics() {
   // Textures go before the renderer that made them.
   fonts_.releaseLabels();
+  scaled_.reset();
   for (auto& [path, p] : pictures_)
     if (p->texture) SDL_DestroyTexture(p->texture);
   if (target_) SDL_DestroyTexture(target_);
@@ -60,6 +62,7 @@ void Graphics::openWindow() {
   SDL_GetRendererInfo(renderer_, &info);
   vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (info.flags & SDL_RENDERER_SOFTWARE) scaled_ = std::make_unique<ScaledCopies>(renderer_, targetFormat());
   refreshWindowSize();
   logLine(std::string("drawing with ") + (info.name ? info.name : "?") + (vsync_ ? ", vsync on" : ", vsync off"));
 }
@@ -162,19 +165,27 @@ const Picture& Graphics::picture(std::string_view path) {
 }
 
 namespace {
-bool everyPixelOpaque(SDL_Surface& rgba) {
-  if (SDL_LockSurface(&rgba) != 0) return false;
-  bool opaque = true;
-  for (int y = 0; y < rgba.h && opaque; ++y) {
+struct AlphaKinds {
+  bool opaque = true;       // every pixel opaque
+  bool sharpEdged = true;   // every pixel opaque or clear
+};
+
+AlphaKinds alphaKinds(SDL_Surface& rgba) {
+  if (SDL_LockSurface(&rgba) != 0) return {false, false};
+  AlphaKinds kinds;
+  for (int y = 0; y < rgba.h && kinds.sharpEdged; ++y) {
     const Uint8* row = static_cast<const Uint8*>(rgba.pixels) + y * rgba.pitch;
-    for (int x = 0; x < rgba.w; ++x)
-      if (row[x * 4 + 3] != 255) {
-        opaque = false;
+    for (int x = 0; x < rgba.w; ++x) {
+      Uint8 a = row[x * 4 + 3];
+      if (a != 255) kinds.opaque = false;
+      if (a != 255 && a != 0) {
+        kinds.sharpEdged = false;
         break;
       }
+    }
   }
   SDL_UnlockSurface(&rgba);
-  return opaque;
+  return kinds;
 }
 }  // namespace
 
@@ -182,9 +193,12 @@ void Graphics::loadTexture(Picture& p, const std::string& file) {
   SDL_Surface* loaded = IMG_Load(file.c_str());
   if (!loaded) throw DataError(file, 0, "cannot read the picture '" + p.path + "': " + IMG_GetError());
   p.opaque = !SDL_ISPIXELFORMAT_ALPHA(loaded->format->format) && !SDL_HasColorKey(loaded);
+  p.sharpEdged = p.opaque;
   if (SDL_ISPIXELFORMAT_ALPHA(loaded->format->format)) {
     if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0)) {
-      p.opaque = everyPixelOpaque(*rgba);
+      AlphaKinds kinds = alphaKinds(*rgba);
+      p.opaque = kinds.opaque;
+      p.sharpEdged = kinds.sharpEdged;
       SDL_FreeSurface(rgba);
     }
   }
@@ -193,6 +207,7 @@ void Graphics::loadTexture(Picture& p, const std::string& file) {
   if (!p.texture) throw DataError(file, 0, "cannot read the picture '" + p.path + "': " + SDL_GetError());
   SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeNearest);
   SDL_QueryTexture(p.texture, nullptr, nullptr, &p.width, &p.height);
+  if (scaled_) scaled_->allow(p.texture, p.sharpEdged, p.opaque);
 }
 
 bool Graphics::preload(World& world, const std::string& resource) {
@@ -251,12 +266,19 @@ void Graphics::endFrame(World&) {
   // The window shows this frame already: not drawn, not presented.
   presented_ = !(list_ == shown_ && windowSize_ == shownSize_ && !redrawNeeded_ && screenshotFile_.empty());
   if (!presented_) return;
-  list_.drawOn(renderer_);
+  worldKept_ = list_.drawOn(renderer_, reuse_ ? scaled_.get() : nullptr, reuse_ ? &shown_ : nullptr);
+  if (scaled_) scaled_->endFrame();
   if (!screenshotFile_.empty()) saveScreenshot();
   SDL_RenderPresent(renderer_);
   std::swap(list_, shown_);
   shownSize_ = windowSize_;
   redrawNeeded_ = false;
+}
+
+void Graphics::setReuseDrawing(bool on) {
+  // Frames drawn meanwhile did not tell the kept copies that the world's target changed.
+  if (on && !reuse_ && scaled_ && target_) scaled_->changed(target_);
+  reuse_ = on;
 }
 
 void Graphics::saveScreenshot() {

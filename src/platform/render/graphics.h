@@ -43,6 +43,7 @@ namespace eng {
 
 class Camera;
 class Graphics;
+class ScaledCopies;
 class Sprite;
 class WorldText;
 
@@ -155,6 +156,13 @@ class Graphics : public Subsystem {
   bool presentedLastFrame() const { return presented_; }
   // Draws and presents the next frame even if it is the same (the window was uncovered).
   void redrawNextFrame() { redrawNeeded_ = true; }
+  // Whether a frame may reuse what earlier frames drew: pictures kept at the size they are
+  // drawn (software renderer, scaled_copies.h) and a world target that holds its pixels
+  // already (draw_list.h). On unless turned off, to compare the pixels drawn without.
+  void setReuseDrawing(bool on);
+  const ScaledCopies* scaledCopies() const { return scaled_.get(); }
+  // Whether the last frame drawn left the world's target as the frame before drew it.
+  bool keptTheWorldLastFrame() const { return worldKept_; }
 
   // --- the world
   // The first running Camera, or nullptr.
@@ -202,6 +210,9 @@ class Graphics : public Subsystem {
   int targetW_ = 0, targetH_ = 0;
   DrawList list_;   // the frame being drawn
   DrawList shown_;  // the frame the window shows
+  std::unique_ptr<ScaledCopies> scaled_;
+  bool reuse_ = true;
+  bool worldKept_ = false;
   PixelSize shownSize_;
   bool presented_ = true;
   bool redrawNeeded_ = true;

@@ -21,6 +21,9 @@ struct Picture {
   // Every pixel fully opaque (a backdrop): drawn at full opacity it is copied without
   // blending, which a software renderer does several times faster.
   bool opaque = false;
+  // Every pixel either opaque or clear (pixel art): the software renderer may keep it scaled
+  // (scaled_copies.h) and draw the same pixels.
+  bool sharpEdged = false;
 };
 
 // The file name of a resource path without folders: "Sprites/UI/music" -> "music".
