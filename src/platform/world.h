@@ -17,6 +17,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -77,6 +78,9 @@ class Subsystem {
   // before its first frame (a sound: the one played at once is read then); such resources
   // are prepared in the scene's spare frames after it shows.
   virtual bool canWait(World&, const std::string&) { return false; }
+  // Adds the resources that one of its kind shows in turn (an animator's frame pictures),
+  // so that they are made ready with the scene that names it.
+  virtual void resourcesUsedBy(World&, const std::string&, std::vector<std::string>&) {}
 };
 
 // Which of SDL's renderers draws the window (--renderer).
@@ -219,6 +223,7 @@ class World {
   friend class SceneLoader;
   // What scenes' components load during play, checked once per World (SceneLoader).
   std::set<std::string, std::less<>> spawnsChecked_;
+  std::map<std::string, bool, std::less<>> sceneFiles_;  // SceneLoader::hasSceneFile
   struct DelayedCall {
     Ref<Component> target;
     std::string op;

@@ -30,10 +30,12 @@ void LocalAnalytics::customEvent(const std::string& name, const AnalyticsData& d
   for (const auto& [key, value] : data) line["data"][key] = value;
   // Invalid UTF-8 in a text is written replaced rather than failing the event.
   std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-  std::ofstream out(file_, std::ios::binary | std::ios::app);
-  out << text;
-  out.flush();
-  if (out) return;
+  if (!out_.is_open()) out_.open(file_, std::ios::binary | std::ios::app);
+  out_ << text;
+  out_.flush();
+  if (out_) return;
+  out_.close();  // opened again for the next event
+  out_.clear();
   if (!failureLogged_) logError("analytics: cannot write to " + file_.string() + "; events are dropped");
   failureLogged_ = true;
 }
