@@ -304,7 +304,11 @@ class World {
     uint64_t fromFrame = 0;
     bool prepared = false;
     std::vector<std::string> resources;
+    const JsonDocument* document = nullptr;
   } ahead_;
+  // Scenes whose every picture and sound has been offered to the subsystems, which keep
+  // what they load: a load of one of them again need not ask for each anew.
+  std::set<const JsonDocument*> resourcesAtHand_;
   bool inFrame_ = false;
   uint64_t structureRevision_ = 0;
   bool quitRequested_ = false;

@@ -23,7 +23,9 @@ std::string isoTimeNow() {
   return text;
 }
 
-LocalAnalytics::LocalAnalytics(const DataFolder& folder) : file_(folder.path(kFileName)) {}
+// Opened now, with the game: opening it on the first event held up a level's first frame.
+LocalAnalytics::LocalAnalytics(const DataFolder& folder)
+    : file_(folder.path(kFileName)), out_(file_, std::ios::binary | std::ios::app) {}
 
 void LocalAnalytics::customEvent(const std::string& name, const AnalyticsData& data) {
   nlohmann::json line = {{"time", isoTimeNow()}, {"event", name}, {"data", nlohmann::json::object()}};

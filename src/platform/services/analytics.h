@@ -42,8 +42,8 @@ class LocalAnalytics : public AnalyticsService {
 
  private:
   std::filesystem::path file_;
-  // Kept open between events: opening the file for each cost a level's first frame more
-  // than the rest of its events.
+  // Kept open between events: opening the file for one cost a level's first frame more
+  // than the rest of the event.
   std::ofstream out_;
   bool failureLogged_ = false;
 };
