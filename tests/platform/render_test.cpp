@@ -620,7 +620,8 @@ TEST_F(RenderTest, AFrameWithNothingNewIsNotDrawnAgain) {
 }
 
 // A still world under a screen that changes every frame (the loading bar), until a sprite
-// moves: the world's target is not drawn again while the world is still, pictures drawn at one size again and again are kept scaled,
+// moves: the world's target is not drawn again while the world is still (unless the window
+// was uncovered, when it may hold nothing), pictures drawn at one size again and again are kept scaled,
 // and every frame's pixels are those drawn afresh. The world has pictures clipped by the
 // edge and wholly inside, opaque, sharp-edged and half see-through ones, tinted and faded.
 TEST_F(RenderTest, ReusingWhatWasDrawnDrawsTheSamePixels) {
@@ -665,6 +666,7 @@ TEST_F(RenderTest, ReusingWhatWasDrawnDrawsTheSamePixels) {
     std::vector<std::string> shots;
     for (int i = 0; i < 6; ++i) {
       if (i == 4) moved.setPosition(eng::Vec3{3, 1, 0});  // the world changes once
+      if (i == 2) g.redrawNextFrame();                     // the window was uncovered
       std::string shot = assets.root() + "/reuse_" + std::to_string(reuse) + "_" + std::to_string(i) + ".png";
       g.requestScreenshot(shot);
       w->frame(1.0f / 60);
@@ -673,6 +675,9 @@ TEST_F(RenderTest, ReusingWhatWasDrawnDrawsTheSamePixels) {
       bytes << in.rdbuf();
       shots.push_back(bytes.str());
       keptWorld = keptWorld || g.keptTheWorldLastFrame();
+      if (i == 2 || i == 4) {
+        EXPECT_FALSE(g.keptTheWorldLastFrame()) << "frame " << i << " draws the world afresh";
+      }
     }
     keptCopies = g.scaledCopies() ? g.scaledCopies()->kept() : 0;
     return shots;
