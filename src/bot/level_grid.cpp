@@ -174,10 +174,12 @@ bool LevelGrid::heroInSolid(float x, float y) const {
   return false;
 }
 
-std::optional<Cell> LevelGrid::fly(eng::Vec2 start, float vy, int dir, float holdSeconds) const {
+std::optional<Cell> LevelGrid::fly(eng::Vec2 start, float vy, int dir, float holdSeconds,
+                                   std::vector<eng::Vec2>* path) const {
   float x = start.x, y = start.y;
   if (heroInSolid(x, y) || heroTouchesDeadly(x, y)) return std::nullopt;
   for (float t = 0; t < kMaxFlight; t += HeroShape::kStep) {
+    if (path) path->push_back({x, y});
     vy += HeroShape::kGravity * HeroShape::kStep;
     float vx = t < holdSeconds ? dir * walkSpeed_ : 0;
     float nx = x + vx * HeroShape::kStep;

@@ -88,7 +88,9 @@ class LevelGrid {
   // Simulates a flight from `start` (the Hero's position): vertical speed `vy`, walking
   // `dir` for `holdSeconds`. The standing place he lands on, or nothing when he lands
   // nowhere, touches something deadly or leaves the grid.
-  std::optional<Cell> fly(eng::Vec2 start, float vy, int dir, float holdSeconds) const;
+  // With `path`, his position at every physics step of the flight is added to it.
+  std::optional<Cell> fly(eng::Vec2 start, float vy, int dir, float holdSeconds,
+                          std::vector<eng::Vec2>* path = nullptr) const;
 
  private:
   struct DeadlyBox {

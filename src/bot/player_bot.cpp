@@ -1,9 +1,11 @@
 #include "bot/player_bot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
 
+#include "bot/dodge.h"
 #include "bot/sleepers.h"
 #include "platform/object.h"
 #include "platform/physics/body.h"
@@ -35,9 +37,14 @@ constexpr float kFlightTime = 1.0f;        // ... now or when he lands, about th
 constexpr float kTooClose = 1.0f;          // an enemy this near: he steps back
 constexpr float kLevelShot = 0.3f;         // in the air, a bubble at this height difference hits
 constexpr double kLongestWait = 6;         // ... unless he has waited this long
+constexpr double kKeepEscaping = 0.3;      // seconds he keeps stepping out of the way
 constexpr float kWakeFrom = 2.3f;          // a skeleton in the ground rises with him this near
+constexpr double kSinkingBack = 0.6;       // seconds a skeleton is out of sight between two risings
+constexpr float kRisingClear = 4;          // he waits this far from a skeleton climbing out
 constexpr float kOnThePlace = 0.15f;       // he stands this near the place that wakes a skeleton
 
+// The kinds that throw what they throw the way they walk.
+const char* const kThrowers[] = {"Goblin1Controller", "Zombie3EnemyController", "Barbarian3EnemyController"};
 const char* const kDrops[] = {"BronzeCoin", "SilverCoin", "GoldCoin", "HastePotion", "SpeedPotion", "LongShotPotion"};
 
 uint64_t idOf(const eng::Object& o) { return (uint64_t(o.handle().index) << 32) | o.handle().generation; }
@@ -110,6 +117,8 @@ void PlayerBot::startAfresh() {
   grid_ = LevelGrid();
   flight_.reset();
   givenUp_.clear();
+  risingSeen_.clear();
+  risingSpots_.clear();
   targetId_ = 0;
   nextScan_ = 0;
 }
@@ -135,7 +144,10 @@ void PlayerBot::refreshGrid(eng::World& world) {
 }
 
 void PlayerBot::decide(eng::World& world, eng::Object& hero) {
+  watchRisings(world);
+  sight_ = Sight::read(world, hero);
   if (flight_) return flyOn(world);
+  if (grounded() && dodge(world)) return;
   if (defend(world, hero)) return;
   eng::Vec2 me = hero.position().xy();
   std::optional<Cell> from = grid_.standingCell(me);
@@ -143,7 +155,10 @@ void PlayerBot::decide(eng::World& world, eng::Object& hero) {
     shootInTheAir(world, hero);
     return stand(world);
   }
-  if (stuck(world, me)) return jumpOn(world);
+  if (stuck(world, me)) {
+    if (risingNear(me, kRisingClear)) return stand(world);  // it climbs out where he would land
+    return jumpOn(world);
+  }
   if (!from) return stepOffOddGround(world, me);
   std::optional<Target> target = chooseTarget(world, me, *from);
   if (!target) {
@@ -153,8 +168,42 @@ void PlayerBot::decide(eng::World& world, eng::Object& hero) {
   pursue(world, hero, *target, *from);
 }
 
+// Something thrown at him: he steps out of its way or jumps straight up over it.
+bool PlayerBot::dodge(eng::World& world) {
+  int walking = !held_ ? 0 : *held_ == eng::Key::D ? 1 : -1;
+  std::optional<Escape> how = escapeFrom(sight_, grid_, Variables::Player::MoveSpeed, walking);
+  // Out of the way, he keeps going a moment rather than turning straight back into it.
+  if (!how) return walking != 0 && world.time.time < escapingUntil_;
+  escapingUntil_ = world.time.time + kKeepEscaping;
+  switch (*how) {
+    case Escape::Jump:
+      stand(world);
+      tap(world, eng::Key::Space);
+      flight_ = Flight{Move{.flight = true, .jump = true}, world.time.time, 0};
+      break;
+    case Escape::WalkLeft: walk(world, eng::Key::A); break;
+    case Escape::WalkRight: walk(world, eng::Key::D); break;
+    case Escape::Stand: stand(world); break;
+  }
+  return true;
+}
+
+// Something thrown that would meet him in the flight if he took off now.
+bool PlayerBot::thrownOnTheWay(const eng::Object& hero, const Move& m) const {
+  if (sight_.dangers.empty()) return false;
+  std::vector<eng::Vec2> path;
+  grid_.fly({m.takeOffX, hero.position().y}, m.jump ? HeroShape::kJumpSpeed : 0, m.dir, m.holdSeconds, &path);
+  return reachedOnTheWay(sight_, path);
+}
+
+// A jump straight up, not into something thrown: he waits for it to fly past.
+void PlayerBot::jumpUp(eng::World& world, const eng::Object& hero) {
+  if (!thrownOnTheWay(hero, Move{.jump = true, .takeOffX = hero.position().x})) tap(world, eng::Key::Space);
+}
+
 // A walking enemy close on his own floor is shot before anything else.
 bool PlayerBot::defend(eng::World& world, eng::Object& hero) {
+  if (clearRisingSpot(world, hero)) return true;
   eng::Vec2 me = hero.position().xy();
   for (eng::Object* enemy : walkingEnemies(world)) {
     eng::Vec2 p = enemy->position().xy();
@@ -164,7 +213,7 @@ bool PlayerBot::defend(eng::World& world, eng::Object& hero) {
     aimAndFire(world, hero, dx);
     return true;
   }
-  return false;
+  return waitForRising(world, hero);
 }
 
 std::optional<PlayerBot::Target> PlayerBot::chooseTarget(eng::World& world, eng::Vec2 me, Cell from) {
@@ -174,9 +223,9 @@ std::optional<PlayerBot::Target> PlayerBot::chooseTarget(eng::World& world, eng:
   for (eng::Object* e : walkingEnemies(world)) enemies.push_back({Target::Enemy, e->position().xy(), idOf(*e)});
   std::vector<Target> foes = bubbles;
   foes.insert(foes.end(), enemies.begin(), enemies.end());
+  float bestDistance = 0;  // of the last pick
   auto pick = [&](const std::vector<Target>& candidates) -> std::optional<Target> {
     std::optional<Target> best;
-    float bestDistance = 0;
     for (const Target& t : candidates) {
       float d = 0;
       if (blocked(t.id, now)) continue;
@@ -191,13 +240,21 @@ std::optional<PlayerBot::Target> PlayerBot::chooseTarget(eng::World& world, eng:
     }
     return best;
   };
+  std::vector<Target> sleepers;
+  for (const Sleeper& s : readSleepers(world)) sleepers.push_back({Target::Sleeper, s.at, 0, {}, s.wakesAtX});
   if (auto t = pick(bubbles)) return t;
-  if (auto t = pick(enemies)) return t;
+  if (auto t = pick(enemies)) {
+    // A skeleton waiting in the ground on his way to it would climb out beside him as he
+    // passes: he wakes it first, from where it climbs out clear of him.
+    std::vector<Target> onTheWay;
+    for (const Target& s : sleepers)
+      if ((s.at.x - me.x) * (t->at.x - me.x) > 0 && std::fabs(s.at.x - me.x) < std::fabs(t->at.x - me.x)) onTheWay.push_back(s);
+    if (auto s = pick(onTheWay)) return s;
+    return t;
+  }
   for (const char* tag : kDrops)
     for (eng::Object* d : world.findAllWithTag(tag)) drops.push_back({Target::Drop, d->position().xy(), idOf(*d)});
   if (auto t = pick(drops)) return t;
-  std::vector<Target> sleepers;
-  for (const Sleeper& s : readSleepers(world)) sleepers.push_back({Target::Sleeper, s.at, 0, {}, s.wakesAtX});
   if (auto t = pick(sleepers)) return t;
   if (levelCleared()) {
     Target exit{Target::Exit, {}, 0};
@@ -207,6 +264,50 @@ std::optional<PlayerBot::Target> PlayerBot::chooseTarget(eng::World& world, eng:
     }
   }
   return std::nullopt;
+}
+
+// A skeleton climbing out will sink back and climb out again a step further on: he
+// keeps off the place where it will, and does not land there.
+void PlayerBot::watchRisings(eng::World& world) {
+  std::vector<RisingPlace> places = risingPlaces(world);
+  // Once it has climbed out again (or walks, is trapped, is gone) it is met as any enemy.
+  std::erase_if(risingSeen_, [&](const auto& seen) {
+    return std::none_of(places.begin(), places.end(), [&](const RisingPlace& p) { return p.secondOf == seen.first; });
+  });
+  risingSpots_.clear();
+  double now = world.time.time;
+  for (const RisingPlace& p : places) {
+    if (!p.secondOf) {
+      risingSpots_.push_back(p.at);
+      continue;
+    }
+    if (p.firstRisingNow) risingSeen_[p.secondOf] = now;
+    // It sinks back and is out of sight a moment before it climbs out again.
+    if (auto seen = risingSeen_.find(p.secondOf); seen != risingSeen_.end() && now - seen->second <= kSinkingBack)
+      risingSpots_.push_back(p.at);
+  }
+}
+
+std::optional<eng::Vec2> PlayerBot::risingNear(eng::Vec2 at, float within) const {
+  for (eng::Vec2 spot : risingSpots_)
+    if (std::fabs(at.y - spot.y) < kSameFloor && std::fabs(at.x - spot.x) < within) return spot;
+  return std::nullopt;
+}
+
+bool PlayerBot::clearRisingSpot(eng::World& world, eng::Object& hero) {
+  eng::Vec2 me = hero.position().xy();
+  std::optional<eng::Vec2> spot = risingNear(me, kWakeFrom - 0.6f);
+  return spot && backAway(world, hero, spot->x - me.x);
+}
+
+// Near a skeleton climbing out he waits, facing it, for it to walk: then he traps it.
+bool PlayerBot::waitForRising(eng::World& world, eng::Object& hero) {
+  eng::Vec2 me = hero.position().xy();
+  std::optional<eng::Vec2> spot = risingNear(me, kRisingClear);
+  if (!spot) return false;
+  stand(world);
+  if (facingRight(hero) != (spot->x > me.x)) tap(world, spot->x > me.x ? eng::Key::D : eng::Key::A);
+  return true;
 }
 
 // A way down that does not lead back must not leave an enemy behind that he could reach
@@ -272,15 +373,20 @@ void PlayerBot::act(eng::World& world, eng::Object& hero, const Target& t) {
     case Target::Bubble:
       if (std::fabs(dx) > kUnder) return walk(world, dx > 0 ? eng::Key::D : eng::Key::A);
       stand(world);
-      if (grounded()) tap(world, eng::Key::Space);
+      if (grounded()) jumpUp(world, hero);
       return;
     case Target::Enemy:
-      if (t.at.y - me.y > kSameFloor) return jumpToShoot(world, hero, t.at.x - me.x);
+      if (t.at.y - me.y > kSameFloor) {
+        // What it throws flies at the height of his jump: he jumps at it when it has
+        // turned its back on him.
+        if (throwsAtHim(world, t, me)) return stand(world);
+        return jumpToShoot(world, hero, t.at.x - me.x);
+      }
       return aimAndFire(world, hero, t.at.x - me.x);
     case Target::Drop:
       if (std::fabs(dx) > 0.06f) return walk(world, dx > 0 ? eng::Key::D : eng::Key::A);
       stand(world);
-      if (t.at.y > hero.position().y + 0.5f && grounded()) tap(world, eng::Key::Space);
+      if (t.at.y > hero.position().y + 0.5f && grounded()) jumpUp(world, hero);
       return;
     case Target::Sleeper:
       if (t.wakesAtX && std::fabs(*t.wakesAtX - me.x) > kOnThePlace)
@@ -296,8 +402,9 @@ void PlayerBot::act(eng::World& world, eng::Object& hero, const Target& t) {
 void PlayerBot::follow(eng::World& world, eng::Object& hero, const Move& m) {
   eng::Key key = m.dir > 0 ? eng::Key::D : eng::Key::A;
   if (!m.flight) return walk(world, key);
-  // He never lands beside a walking enemy: he waits for it to walk on.
-  if (enemyNear(world, grid_.standPoint(m.to))) {
+  // He never lands beside a walking enemy, nor flies into something thrown: he waits for
+  // it to walk on or fly past.
+  if (enemyNear(world, grid_.standPoint(m.to)) || thrownOnTheWay(hero, m) || risingNear(grid_.standPoint(m.to), kWakeFrom)) {
     if (waitingSince_ < 0) waitingSince_ = world.time.time;
     if (world.time.time - waitingSince_ < kLongestWait) return stand(world);
   }
@@ -322,10 +429,22 @@ bool PlayerBot::backAway(eng::World& world, eng::Object& hero, float dx) {
 }
 
 // An enemy one floor up: facing it, he jumps straight up; the shot goes at the top.
+// An enemy that throws things the way it goes, going his way.
+bool PlayerBot::throwsAtHim(eng::World& world, const Target& t, eng::Vec2 me) const {
+  for (eng::Object* enemy : walkingEnemies(world)) {
+    if (idOf(*enemy) != t.id) continue;
+    bool thrower = false;
+    for (const char* kind : kThrowers) thrower = thrower || enemy->componentByType(kind);
+    bool facesRight = enemy->rotation().y != 0;
+    return thrower && facesRight == (me.x > t.at.x);
+  }
+  return false;
+}
+
 void PlayerBot::jumpToShoot(eng::World& world, eng::Object& hero, float dx) {
   stand(world);
   if (facingRight(hero) != (dx > 0)) return tap(world, dx > 0 ? eng::Key::D : eng::Key::A);
-  tap(world, eng::Key::Space);
+  jumpUp(world, hero);
 }
 
 void PlayerBot::shootInTheAir(eng::World& world, eng::Object& hero) {

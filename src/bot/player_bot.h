@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bot/level_grid.h"
+#include "bot/sight.h"
 #include "platform/input.h"
 #include "platform/world.h"
 
@@ -61,9 +62,16 @@ class PlayerBot : public eng::Subsystem {
   };
 
   void decide(eng::World& world, eng::Object& hero);
+  bool dodge(eng::World& world);
+  void jumpUp(eng::World& world, const eng::Object& hero);
+  bool thrownOnTheWay(const eng::Object& hero, const Move& m) const;
   void startAfresh();
   void refreshGrid(eng::World& world);
   bool defend(eng::World& world, eng::Object& hero);
+  void watchRisings(eng::World& world);
+  std::optional<eng::Vec2> risingNear(eng::Vec2 at, float within) const;
+  bool clearRisingSpot(eng::World& world, eng::Object& hero);
+  bool waitForRising(eng::World& world, eng::Object& hero);
   std::optional<Target> chooseTarget(eng::World& world, eng::Vec2 me, Cell from);
   std::function<bool(Cell)> goalFor(const Target& t) const;
   bool strands(Cell from, Cell to, const std::vector<Target>& foes, uint64_t chasing) const;
@@ -71,6 +79,7 @@ class PlayerBot : public eng::Subsystem {
   void act(eng::World& world, eng::Object& hero, const Target& t);
   void follow(eng::World& world, eng::Object& hero, const Move& m);
   void flyOn(eng::World& world);
+  bool throwsAtHim(eng::World& world, const Target& t, eng::Vec2 me) const;
   void jumpToShoot(eng::World& world, eng::Object& hero, float dx);
   void shootInTheAir(eng::World& world, eng::Object& hero);
   bool backAway(eng::World& world, eng::Object& hero, float dx);
@@ -88,12 +97,16 @@ class PlayerBot : public eng::Subsystem {
   void tap(eng::World& world, eng::Key k);
 
   LevelGrid grid_;
+  Sight sight_;
+  double escapingUntil_ = -1;
   std::string scene_;
   eng::Handle heroHandle_;
   double nextScan_ = 0;
   std::optional<eng::Key> held_;
   std::optional<Flight> flight_;
   std::map<uint64_t, double> givenUp_;  // targets left alone until that game time
+  std::map<uint64_t, double> risingSeen_;  // skeletons seen climbing out, when last
+  std::vector<eng::Vec2> risingSpots_;      // ... where they will climb out again
   uint64_t targetId_ = 0;
   double targetSince_ = 0;
   int lastFireFrame_ = -1000;

@@ -39,7 +39,7 @@ void Barbarian3EnemyController::Charge() {
 }
 
 void Barbarian3EnemyController::ShootWeapon() {
-  float d = enemy_throw::SideOfVelocity(rb.get());
+  float d = enemy_throw::SideOfVelocity(*this);
   if (auto* knife = enemy_throw::ThrowProjectile<KnifeController>(*this, kKnifeTemplate, {kSpawn.x * d, kSpawn.y}))
     knife->goBarbarian3 = &object();
 }

@@ -25,8 +25,8 @@ inline bool CountDown(float& interval, float seconds) {
 // `op` is called by name `windUp` seconds later, and the countdown starts again.
 void WindUp(IEnemyController& thrower, const char* op, float windUp, float& interval);
 
-// -1 when the body moves left, +1 otherwise (standing included, and without a body).
-inline float SideOfVelocity(const eng::Body* body) { return body && body->velocity().x < 0 ? -1.0f : 1.0f; }
+// -1 when the thrower moves left, +1 otherwise (standing included, and without a body).
+inline float SideOfVelocity(const IEnemyController& thrower) { return thrower.HorizontalVelocity() < 0 ? -1.0f : 1.0f; }
 
 // The projectile made from `templatePath` at the thrower's position plus `offset`, with no
 // rotation, and its component P; nullptr when the thrower is not shown.

@@ -11,7 +11,7 @@ void Flame1Controller::onFirstFrame() {
   eng::Object* dragon = go.get();
   eng::Body* dragonBody = dragon ? dragon->get<eng::Body>() : nullptr;
   if (dragon) sr = dragon->get<eng::Sprite>();
-  float d = SideOf(dragonBody);
+  float d = SideOf(dragon);
   if (dragon && (!dragonBody || dragonBody->velocity().x == 0))
     d = object().position().x < dragon->position().x ? -1.0f : 1.0f;
   Face(d, 0);

@@ -21,7 +21,7 @@ void Goblin1Controller::onUpdate() {
 }
 
 void Goblin1Controller::ShootWeapon() {
-  float d = enemy_throw::SideOfVelocity(rb.get());
+  float d = enemy_throw::SideOfVelocity(*this);
   if (auto* weapon = enemy_throw::ThrowProjectile<WeaponController>(*this, kWeaponTemplate, {kSpawn.x * d, kSpawn.y}))
     weapon->goGoblin = &object();
 }

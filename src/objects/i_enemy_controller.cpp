@@ -38,13 +38,34 @@ void IEnemyController::onFrame() {
     bool attacking = animator && animator->currentClipName().find(kAttackClip) != std::string::npos;
     if (attacking) {
       animator->setBool("Walking", false);
+      StopAtATurnWhileAttacking();
     } else if (eng::Body* body = rb.get()) {
+      heldVelocityX = 0;
       body->setVelocity({MoveSpeed, body->velocity().y});
       if (animator) animator->setBool("Walking", body->velocity().x != 0);
       object().setLocalRotation({0, MoveSpeed > 0 ? kFacingRight : kFacingLeft, 0});
     }
   }
   onUpdate();
+}
+
+// An attack leaves the velocity alone, and enemies slide on frictionless feet: a walker
+// that a direction changer or a splitter turns while its attack plays would glide on
+// through it at its old speed and off its stretch of ground, so it stops there and walks
+// its new way once the attack is over.
+void IEnemyController::StopAtATurnWhileAttacking() {
+  eng::Body* body = rb.get();
+  if (!body) return;
+  eng::Vec2 v = body->velocity();
+  if (v.x * MoveSpeed >= 0) return;
+  heldVelocityX = v.x;
+  body->setVelocity({0, v.y});
+}
+
+float IEnemyController::HorizontalVelocity() const {
+  const eng::Body* body = rb.get();
+  float vx = body ? body->velocity().x : 0;
+  return vx != 0 ? vx : heldVelocityX;
 }
 
 // --- contacts ----------------------------------------------------------------------------------

@@ -33,6 +33,10 @@ class IEnemyController : public eng::Component {
   eng::Ref<eng::Object> goPlayer;  // the Hero, for kinds that measure their distance to him
   bool LevelSplitterEnabled = true;  // a level splitter turns the enemy about
 
+  // The horizontal velocity the enemy moves with; when a turn has stopped it during its
+  // attack, the one it had, so what it throws meanwhile still goes the way it faces.
+  float HorizontalVelocity() const;
+
   // --- contact rules, in the order they run on a contact that begins
   void ListenLevelSplitterCollision(const eng::Contact& collision);
   virtual void ListenSmallBubbleCollision(const eng::Contact& collision);
@@ -70,6 +74,9 @@ class IEnemyController : public eng::Component {
   bool hasLayer(const eng::Contact& collision, const char* layer) const;
 
  private:
+  void StopAtATurnWhileAttacking();
+  float heldVelocityX = 0;  // the walking velocity taken away at a turn during the attack
+
   // Instance identifiers of the trigger areas handled during the last second.
   std::vector<eng::Handle> disabledCollisionInstanceIDs;
 };

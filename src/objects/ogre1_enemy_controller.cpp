@@ -29,8 +29,7 @@ void Ogre1EnemyController::onUpdate() {
 // the same and finds nothing new to remove.
 void Ogre1EnemyController::ShowEarthquake() {
   if (object().activeInHierarchy()) {
-    eng::Body* body = rb.get();
-    float d = body && body->velocity().x < 0 ? -1.0f : 1.0f;
+    float d = HorizontalVelocity() < 0 ? -1.0f : 1.0f;
     eng::Vec3 at = object().position();
     goEarthquake = &world().instantiate(kEarthquakeTemplate, {at.x + kQuakeAt.x * d, at.y + kQuakeAt.y, 0});
   }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "objects/enemy_throw.h"
 #include "platform/world.h"
 
 namespace {
@@ -37,8 +38,11 @@ void ProjectileController::ListenPlatformCollision(const eng::Contact& collision
   invoke("DestroyObject", stickDelay);
 }
 
-float ProjectileController::SideOf(const eng::Body* thrower) {
-  return thrower && thrower->velocity().x < 0 ? -1.0f : 1.0f;
+float ProjectileController::SideOf(const eng::Object* thrower) {
+  if (!thrower) return 1;
+  if (const auto* walker = thrower->get<IEnemyController>()) return enemy_throw::SideOfVelocity(*walker);
+  const eng::Body* body = thrower->get<eng::Body>();
+  return body && body->velocity().x < 0 ? -1.0f : 1.0f;
 }
 
 void ProjectileController::TakeOff() {
@@ -62,7 +66,7 @@ void ProjectileController::Face(float side, float tilt) {
 
 void ThrownBladeController::Launch(eng::Object* thrower) {
   TakeOff();
-  float d = SideOf(thrower ? thrower->get<eng::Body>() : nullptr);
+  float d = SideOf(thrower);
   Face(d, 0);
   if (rb) rb->addImpulse({kBladeImpulse * d, 0});
 }

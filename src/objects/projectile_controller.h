@@ -33,9 +33,10 @@ class ProjectileController : public eng::Component {
   virtual void onFlightFrame() {}
   virtual void onStuck() {}
 
-  // The side of a throw: -1 when the thrower's body moves left, +1 otherwise (0 included,
-  // and without a body).
-  static float SideOf(const eng::Body* thrower);
+  // The side of a throw: -1 when the thrower moves left, +1 otherwise (0 included, and
+  // without a thrower or a body). A walker standing for its attack counts as moving the
+  // way it walked.
+  static float SideOf(const eng::Object* thrower);
   // First frame of the flying kinds: the own body without gravity, its launch x kept.
   void TakeOff();
   // Once the projectile is more than half a unit from its launch x, and only while its

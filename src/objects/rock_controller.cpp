@@ -13,13 +13,13 @@ void RockController::onFirstFrame() {
     srZombie3 = zombie->get<eng::Sprite>();
     rbZombie3 = zombie->get<eng::Body>();
   }
-  float d = SideOf(rbZombie3.get());
+  float d = SideOf(goZombie3.get());
   Face(-d, kLaunchTilt);  // unturned when thrown to the right: the rock's own way
   if (rb) rb->addImpulse({d, kLift});
 }
 
 void RockController::onFlightFrame() {
   if (!FallPastHalfUnit(srZombie3.get()) || angle >= kMaxTilt) return;
-  Face(-SideOf(rbZombie3.get()), angle);
+  Face(-SideOf(goZombie3.get()), angle);
   if (changeAngle) angle += kTiltStep;
 }

@@ -15,7 +15,7 @@ void Zombie3EnemyController::onPhysicsStep() {
 }
 
 void Zombie3EnemyController::ShootRock() {
-  float d = enemy_throw::SideOfVelocity(rb.get());
+  float d = enemy_throw::SideOfVelocity(*this);
   if (auto* rock = enemy_throw::ThrowProjectile<RockController>(*this, kRockTemplate, {kSpawn.x * d, kSpawn.y}))
     rock->goZombie3 = &object();
 }

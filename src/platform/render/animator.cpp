@@ -31,7 +31,7 @@ void FieldCodec<AnimatorControllerRef>::read(const nlohmann::json& j, AnimatorCo
 }
 
 bool Animations::preload(World& world, const std::string& resource) {
-  if (!world.resources().exists(resource, ".json")) return false;
+  if (world.resources().foundAsAnother(resource, ".json") || !world.resources().exists(resource, ".json")) return false;
   try {
     library_.controller(resource);
   } catch (const DataError&) {
