@@ -91,6 +91,7 @@ bool DrawList::drawOn(SDL_Renderer* r, ScaledCopies* scaled, const DrawList* sho
           break;
         }
         SDL_SetRenderTarget(r, c.texture);
+        if (scaled && c.texture) scaled->changed(c.texture);
         drawingOn = c.texture;
         size = sizeOf(r, c.texture);
         break;

@@ -212,7 +212,8 @@ void Graphics::loadTexture(Picture& p, const std::string& file) {
 
 bool Graphics::preload(World& world, const std::string& resource) {
   if (pictures_.count(resource)) return true;
-  if (!world.resources().exists(resource, ".png")) return false;
+  // A sound found before is no picture, and is not looked for on disk at every load.
+  if (world.resources().foundAsAnother(resource, ".png") || !world.resources().exists(resource, ".png")) return false;
   picture(resource);
   return true;
 }
@@ -272,6 +273,12 @@ void Graphics::endFrame(World&) {
   std::swap(list_, shown_);
   shownSize_ = windowSize_;
   redrawNeeded_ = false;
+}
+
+void Graphics::setReuseDrawing(bool on) {
+  // Frames drawn meanwhile did not tell the kept copies that the world's target changed.
+  if (on && !reuse_ && scaled_ && target_) scaled_->changed(target_);
+  reuse_ = on;
 }
 
 void Graphics::saveScreenshot() {

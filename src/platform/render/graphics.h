@@ -159,7 +159,7 @@ class Graphics : public Subsystem {
   // Whether a frame may reuse what earlier frames drew: pictures kept at the size they are
   // drawn (software renderer, scaled_copies.h) and a world target that holds its pixels
   // already (draw_list.h). On unless turned off, to compare the pixels drawn without.
-  void setReuseDrawing(bool on) { reuse_ = on; }
+  void setReuseDrawing(bool on);
   const ScaledCopies* scaledCopies() const { return scaled_.get(); }
   // Whether the last frame drawn left the world's target as the frame before drew it.
   bool keptTheWorldLastFrame() const { return worldKept_; }

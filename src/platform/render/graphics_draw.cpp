@@ -10,6 +10,7 @@
 #include "platform/object.h"
 #include "platform/render/camera.h"
 #include "platform/render/graphics.h"
+#include "platform/render/scaled_copies.h"
 #include "platform/render/sprite.h"
 #include "platform/render/world_frame.h"
 #include "platform/render/world_text.h"
@@ -86,7 +87,10 @@ uint32_t Graphics::targetFormat() const {
 SDL_Texture* Graphics::worldTarget(int w, int h) {
   if (!SDL_RenderTargetSupported(renderer_)) return nullptr;
   if (target_ && targetW_ == w && targetH_ == h) return target_;
-  if (target_) SDL_DestroyTexture(target_);
+  if (target_) {
+    if (scaled_) scaled_->forget(target_);
+    SDL_DestroyTexture(target_);
+  }
   target_ = SDL_CreateTexture(renderer_, targetFormat(), SDL_TEXTUREACCESS_TARGET, w, h);
   ++targetVersion_;
   targetW_ = w;
@@ -97,6 +101,7 @@ SDL_Texture* Graphics::worldTarget(int w, int h) {
     SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
     // The world is cleared to an opaque colour first, so it is copied to the window as is.
     SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+    if (scaled_) scaled_->allowChanging(target_);
   }
   return target_;
 }

@@ -38,12 +38,34 @@ ScaledCopies::~ScaledCopies() {
     if (copy.texture) SDL_DestroyTexture(copy.texture);
 }
 
-void ScaledCopies::allow(SDL_Texture* picture, bool sharpEdged, bool opaque) { allowed_[picture] = {sharpEdged, opaque}; }
+void ScaledCopies::allow(SDL_Texture* picture, bool sharpEdged, bool opaque) {
+  allowed_[picture] = {sharpEdged, opaque, false};
+}
+
+void ScaledCopies::allowChanging(SDL_Texture* target) { allowed_[target] = {false, false, true}; }
+
+void ScaledCopies::changed(SDL_Texture* target) {
+  for (auto& [key, copy] : copies_)
+    if (key.picture == target) copy.stale = true;
+}
+
+void ScaledCopies::forget(SDL_Texture* texture) {
+  allowed_.erase(texture);
+  for (auto it = copies_.begin(); it != copies_.end();) {
+    if (it->first.picture != texture) {
+      ++it;
+      continue;
+    }
+    release(it->first, it->second);
+    it = copies_.erase(it);
+  }
+}
 
 SDL_Texture* ScaledCopies::find(SDL_Texture* picture, const SDL_Rect* src, int w, int h, bool clipped,
                                 SDL_Texture* drawingOn) {
   auto allowed = allowed_.find(picture);
   if (allowed == allowed_.end() || (!clipped && !allowed->second.sharpEdged) || w <= 0 || h <= 0) return nullptr;
+  const Kind kind = allowed->second;
   SDL_Rect whole{0, 0, 0, 0};
   if (!src) {
     SDL_QueryTexture(picture, nullptr, nullptr, &whole.w, &whole.h);
@@ -51,32 +73,45 @@ SDL_Texture* ScaledCopies::find(SDL_Texture* picture, const SDL_Rect* src, int w
   }
   Copy& copy = copies_[Key{picture, *src, w, h}];
   copy.lastFrame = frame_;
-  if (copy.texture) return copy.texture;
-  if (++copy.asked < kAskedBeforeKept || pixels_ + int64_t(w) * h > kBudgetPixels) return nullptr;
-  copy.texture = scale(picture, allowed->second, *src, w, h, drawingOn);
-  if (copy.texture) pixels_ += int64_t(w) * h;
+  if (copy.texture) {
+    if (copy.stale) drawScaled(picture, *src, copy.texture, drawingOn);
+    copy.stale = false;
+    return copy.texture;
+  }
+  // A copy past an edge costs SDL a scaled picture of its own every time, so it is kept at
+  // once (a target's then needs no new memory every frame); one inside when asked again.
+  if ((!clipped && ++copy.asked < kAskedBeforeKept) || pixels_ + int64_t(w) * h > kBudgetPixels) return nullptr;
+  uint32_t format = kind.opaque ? opaqueFormat_ : clearFormat_;
+  if (!kind.sharpEdged) SDL_QueryTexture(picture, &format, nullptr, nullptr, nullptr);
+  copy.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!copy.texture) return nullptr;
+  pixels_ += int64_t(w) * h;
+  drawScaled(picture, *src, copy.texture, drawingOn);
   return copy.texture;
 }
 
-// The picture copied as it is (no blending, no tint) at the size, nearest, as SDL scales it
-// when it copies it there itself. A sharp-edged picture takes the format SDL copies fastest
-// onto the window's (its own channel order; no alpha when opaque); any other keeps its own
-// format, as SDL's own scaled copy of it would.
-SDL_Texture* ScaledCopies::scale(SDL_Texture* picture, Kind kind, const SDL_Rect& src, int w, int h,
-                                 SDL_Texture* drawingOn) {
-  uint32_t format = kind.opaque ? opaqueFormat_ : clearFormat_;
-  if (!kind.sharpEdged) SDL_QueryTexture(picture, &format, nullptr, nullptr, nullptr);
-  SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
-  if (!t) return nullptr;
-  SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-  SDL_SetRenderTarget(renderer_, t);
+// The picture copied as it is (no blending, no tint) at the size, scaled as it would be
+// (nearest for pictures, smooth for the world's target), as SDL scales it when it copies it
+// there itself. A sharp-edged picture's copy takes the format SDL copies fastest onto the
+// window's (its channel order; no alpha when opaque); any other keeps its own format, as
+// SDL's own scaled copy of it would.
+void ScaledCopies::drawScaled(SDL_Texture* picture, const SDL_Rect& src, SDL_Texture* into, SDL_Texture* drawingOn) {
+  int w = 0, h = 0;
+  SDL_QueryTexture(into, nullptr, nullptr, &w, &h);
+  SDL_SetRenderTarget(renderer_, into);
   SDL_SetTextureColorMod(picture, 255, 255, 255);
   SDL_SetTextureAlphaMod(picture, 255);
   SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
   SDL_Rect dest{0, 0, w, h};
   SDL_RenderCopy(renderer_, picture, &src, &dest);
   SDL_SetRenderTarget(renderer_, drawingOn);
-  return t;
+}
+
+void ScaledCopies::release(const Key& key, Copy& copy) {
+  if (!copy.texture) return;
+  SDL_DestroyTexture(copy.texture);
+  copy.texture = nullptr;
+  pixels_ -= int64_t(key.w) * key.h;
 }
 
 void ScaledCopies::endFrame() {
@@ -86,10 +121,7 @@ void ScaledCopies::endFrame() {
       ++it;
       continue;
     }
-    if (it->second.texture) {
-      SDL_DestroyTexture(it->second.texture);
-      pixels_ -= int64_t(it->first.w) * it->first.h;
-    }
+    release(it->first, it->second);
     it = copies_.erase(it);
   }
 }

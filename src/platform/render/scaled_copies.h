@@ -12,10 +12,13 @@
 // copied one to one; kept in that format, any picture draws the same pixels that way. A copy
 // wholly inside is scaled and blended in one pass, by other arithmetic than a one-to-one
 // copy for half see-through pixels, so there only pictures whose every pixel is opaque or
-// clear are kept (the two ways agree exactly on those). A size must be asked for a few times
-// before it is kept, so a picture growing or shrinking (a bubble, a popping button) is not
-// scaled twice per frame; sizes not drawn for a few seconds are let go, and the whole is
-// held to a budget of pixels.
+// clear are kept (the two ways agree exactly on those). A size wholly inside must be asked
+// for a few times before it is kept, so a picture growing or shrinking (a bubble, a popping
+// button) is not scaled twice per frame; one past an edge is kept at once, SDL scaling it
+// into a picture of its own anyway. The world's target is kept scaled to the window while
+// it holds the same pixels (a still world under a changing screen: the loading bar) and is
+// scaled again into the same memory when it changes. Sizes not drawn for a few seconds are
+// let go, and the whole is held to a budget of pixels.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +39,12 @@ class ScaledCopies {
   // A picture that may be kept scaled (not a texture that is drawn into or remade).
   // `sharpEdged`: every pixel opaque or clear; `opaque`: every pixel opaque.
   void allow(SDL_Texture* picture, bool sharpEdged, bool opaque);
+  // A texture drawn into (the world's target): its copies past an edge are kept while it
+  // holds the same pixels, and scaled again into the same memory after `changed`.
+  void allowChanging(SDL_Texture* target);
+  void changed(SDL_Texture* target);
+  // A texture about to be destroyed: its copies go with it.
+  void forget(SDL_Texture* texture);
   // `picture`'s `src` part (nullptr: all of it) already scaled to w x h, or nullptr when it
   // is not kept (yet). `clipped`: the copy reaches past the edge of what it is drawn on.
   // `drawingOn` is the renderer's target, put back after a scaling.
@@ -60,14 +69,16 @@ class ScaledCopies {
     size_t operator()(const Key& k) const;
   };
   struct Kind {
-    bool sharpEdged, opaque;
+    bool sharpEdged, opaque, changing;
   };
   struct Copy {
     SDL_Texture* texture = nullptr;  // nullptr until asked for often enough
     int asked = 0;
+    bool stale = false;  // its texture has changed since it was scaled
     uint64_t lastFrame = 0;
   };
-  SDL_Texture* scale(SDL_Texture* picture, Kind kind, const SDL_Rect& src, int w, int h, SDL_Texture* drawingOn);
+  void drawScaled(SDL_Texture* picture, const SDL_Rect& src, SDL_Texture* into, SDL_Texture* drawingOn);
+  void release(const Key& key, Copy& copy);
 
   SDL_Renderer* renderer_;
   uint32_t opaqueFormat_, clearFormat_;
