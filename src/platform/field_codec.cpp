@@ -33,7 +33,7 @@ void FieldCodec<Color>::read(const nlohmann::json& j, Color& v, LinkContext&) {
     return;
   }
   auto f = detail::readFloats(j, 3, 4);
-  v = {f[0], f[1], f[2], f.size() > 3 ? f[3] : 1.0f};
+  v = {f[0], f[1], f[2], f.size > 3 ? f[3] : 1.0f};
 }
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 // the engine's resource types (pictures, sound clips) add their own next to their class.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -129,14 +130,21 @@ struct FieldCodec<std::string> {
 };
 
 namespace detail {
-inline std::vector<float> readFloats(const nlohmann::json& j, size_t min, size_t max) {
+// Up to four numbers of an array, without a heap allocation: every position, size and
+// colour of a level is read through here.
+struct Floats {
+  std::array<float, 4> v{};
+  size_t size = 0;
+  float operator[](size_t i) const { return v[i]; }
+};
+inline Floats readFloats(const nlohmann::json& j, size_t min, size_t max) {
   if (!j.is_array() || j.size() < min || j.size() > max)
     throw FieldError("expected an array of " + std::to_string(min) + " to " + std::to_string(max) +
                      " numbers, got " + j.dump());
-  std::vector<float> out;
+  Floats out;
   for (auto& e : j) {
     if (!e.is_number()) throw FieldError("expected numbers, got " + j.dump());
-    out.push_back(readNumber<float>(e));
+    out.v[out.size++] = readNumber<float>(e);
   }
   return out;
 }
@@ -155,7 +163,7 @@ template <>
 struct FieldCodec<Vec3> {
   static void read(const nlohmann::json& j, Vec3& v, LinkContext&) {
     auto f = detail::readFloats(j, 2, 3);
-    v = {f[0], f[1], f.size() > 2 ? f[2] : 0.0f};
+    v = {f[0], f[1], f.size > 2 ? f[2] : 0.0f};
   }
   static nlohmann::json write(Vec3 v) { return {v.x, v.y, v.z}; }
 };

@@ -1,5 +1,7 @@
 #include "platform/registry.h"
 
+#include <algorithm>
+
 #include "platform/component.h"
 
 namespace eng {
@@ -59,6 +61,7 @@ std::unique_ptr<Component> Registry::make(std::string_view name) const {
 std::vector<std::string> Registry::names() const {
   std::vector<std::string> out;
   for (auto& [n, _] : classes_) out.push_back(n);
+  std::sort(out.begin(), out.end());
   return out;
 }
 

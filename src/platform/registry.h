@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -144,10 +145,15 @@ class Registry {
   const ClassInfoBase* find(std::type_index type) const;
   // Makes a component of the named class; throws naming an unknown class.
   std::unique_ptr<Component> make(std::string_view name) const;
-  std::vector<std::string> names() const;
+  std::vector<std::string> names() const;  // in alphabetical order
 
  private:
-  std::map<std::string, std::unique_ptr<ClassInfoBase>, std::less<>> classes_;
+  // Hashed: a level's load looks up the class of every component it builds.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view n) const { return std::hash<std::string_view>{}(n); }
+  };
+  std::unordered_map<std::string, std::unique_ptr<ClassInfoBase>, NameHash, std::equal_to<>> classes_;
   std::map<std::type_index, const ClassInfoBase*> byType_;
 };
 

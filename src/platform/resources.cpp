@@ -81,8 +81,11 @@ bool Resources::exists(std::string_view resourcePath, std::string_view extension
   return found_.count(key) > 0;
 }
 
-bool Resources::foundBefore(std::string_view resourcePath, std::string_view extension) const {
-  return found_.count(std::string(resourcePath) + '\n' + std::string(extension)) > 0;
+bool Resources::foundAsAnother(std::string_view resourcePath, std::string_view extension) const {
+  std::string prefix = std::string(resourcePath) + '\n';
+  for (auto it = found_.lower_bound(prefix); it != found_.end() && it->first.starts_with(prefix); ++it)
+    if (std::string_view(it->first).substr(prefix.size()) != extension) return true;
+  return false;
 }
 
 std::string Resources::readText(const std::string& path, const std::string& nameForMessages) {

@@ -49,8 +49,9 @@ class Resources {
   // or is malformed.
   std::string filePath(std::string_view resourcePath, std::string_view extension) const;
   bool exists(std::string_view resourcePath, std::string_view extension) const;
-  // True when the file was found before: no look at the disk (exists() may look again).
-  bool foundBefore(std::string_view resourcePath, std::string_view extension) const;
+  // True when the path was found before as a file of another extension (a sound asked for
+  // as a picture): no look at the disk, where exists() would look again.
+  bool foundAsAnother(std::string_view resourcePath, std::string_view extension) const;
   // The parsed JSON file of a resource path (cached).
   const JsonDocument& json(std::string_view resourcePath);
   // Puts data made by code (a composed level scene) in the cache under a resource path.

@@ -73,15 +73,36 @@ struct SceneLoader::At {
 
   // The value under `k`, or nullptr.
   const json* find(std::string_view k) const {
+    if (keysKnown) {
+      for (size_t i = 0; i < knownCount; ++i)
+        if (*known[i].key == k) return known[i].value;
+      return nullptr;
+    }
     auto it = j.find(k);
     return it == j.end() ? nullptr : &*it;
   }
-  Pointer pointer() const {
-    if (!up) return Pointer("");
-    Pointer p = up->pointer();
-    return index == kKey ? p / std::string(key) : p / index;
+  // Remembers the keys of an object whose keys were checked: an object's few keys are
+  // then found without searching it again for each.
+  void know(const std::string& k, const json& v) const { known[knownCount++] = {&k, &v}; }
+  Pointer pointer() const { return Pointer(text()); }
+  // The JSON pointer as text ("/objects/3/components/0").
+  std::string text() const {
+    if (!up) return {};
+    std::string out = up->text() + '/';
+    if (index != kKey) return out + std::to_string(index);
+    for (char c : key) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string_view(&c, 1);
+    return out;
   }
   [[noreturn]] void fail(const std::string& what) const { doc.fail(pointer(), what); }
+
+  static constexpr size_t kMostKeys = 16;  // more than any kind of object allows
+  struct Known {
+    const std::string* key;  // the key as the document holds it
+    const json* value;
+  };
+  mutable Known known[kMostKeys];  // left unset until checked: most places are never asked
+  mutable size_t knownCount = 0;
+  mutable bool keysKnown = false;
 };
 
 namespace {
@@ -89,10 +110,14 @@ using At = SceneLoader::At;
 
 void checkKeys(const At& at, Keys allowed, const char* what) {
   if (!at.j.is_object()) at.fail(std::string("expected ") + what + " (a JSON object)");
-  for (auto& [k, v] : at.j.items())
+  for (auto& [k, v] : at.j.items()) {
     if (std::find(allowed.begin(), allowed.end(), std::string_view(k)) == allowed.end())
       At(at, k, v).fail(std::string("unknown key '") + k + "' in " + what);
+    at.know(k, v);
+  }
+  at.keysKnown = true;
 }
+static_assert(std::size(kInstanceKeys) <= At::kMostKeys && std::size(kDerivedKeys) <= At::kMostKeys);
 
 template <class T>
 T readValue(const At& at) {
@@ -167,10 +192,8 @@ std::shared_ptr<PreparedScene> SceneLoader::prepare(const std::string& name) {
     doc.fail(Pointer(""), "a scene is an object with an \"objects\" array");
   for (auto& [k, v] : doc.root.items())
     if (k != "objects" && k != "about") doc.fail(Pointer("/" + k), "unknown key '" + k + "' in a scene");
-  collectResources(doc, p->resources, 0);
+  collectResources(doc, p->resources, 0);  // in order and each once, as kept with the scene
   checkSpawns(doc, 0);
-  std::sort(p->resources.begin(), p->resources.end());
-  p->resources.erase(std::unique(p->resources.begin(), p->resources.end()), p->resources.end());
   return p;
 }
 
@@ -221,6 +244,8 @@ void SceneLoader::collectResources(const JsonDocument& doc, std::vector<std::str
   collecting_.push_back(&doc);
   walk(doc.root, {});
   collecting_.pop_back();
+  std::sort(named.begin(), named.end());
+  named.erase(std::unique(named.begin(), named.end()), named.end());
   out.insert(out.end(), named.begin(), named.end());
   doc.resourcesNamed = std::move(named);
 }
@@ -535,7 +560,14 @@ void SceneLoader::applyComponents(Object& o, const At& at, bool mergeExisting) {
   for (size_t i = 0; i < found->size(); ++i) {
     At cw(list, i);
     const json& cj = cw.j;
-    const json* typeValue = cj.is_object() ? cw.find("type") : nullptr;
+    // Its class and whether it is on, in one look over its few keys.
+    const json* typeValue = nullptr;
+    const json* enabledValue = nullptr;
+    if (cj.is_object())
+      for (auto it = cj.begin(); it != cj.end(); ++it) {
+        if (it.key() == "type") typeValue = &*it;
+        if (it.key() == "enabled") enabledValue = &*it;
+      }
     if (!typeValue || !typeValue->is_string()) cw.fail("a component needs a \"type\" naming its class");
     const std::string& type = typeValue->get_ref<const std::string&>();
     const ClassInfoBase* info = world_.registry().find(type);
@@ -546,11 +578,12 @@ void SceneLoader::applyComponents(Object& o, const At& at, bool mergeExisting) {
       c = made.get();
       o.attach(std::move(made));
     }
-    with(cw, "enabled", [&](const At& v) { c->enabled_ = readValue<bool>(v); });
+    if (enabledValue) c->enabled_ = readValue<bool>(At(cw, "enabled", *enabledValue));
     links_->base = base_;
     links_->owner = &o;
     links_->document = &cw.doc;
-    links_->where = [&cw] { return cw.pointer().to_string(); };
+    std::string where;  // made once, for the first link among the fields
+    links_->where = [&] { return where.empty() ? (where = cw.text()) : where; };
     try {
       info->readFields(*c, cj, *links_);
     } catch (const FieldError& e) {

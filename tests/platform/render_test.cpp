@@ -16,8 +16,10 @@
 #include <vector>
 
 #include <SDL.h>
+#include <sys/stat.h>
 #include <SDL_image.h>
 
+#include "platform/log.h"
 #include "platform/object.h"
 #include "platform/render/camera.h"
 #include "platform/render/desktop_loop.h"
@@ -752,6 +754,24 @@ TEST_F(RenderTest, TheRendererFoundAtOneStartIsKeptForTheNext) {
   std::ofstream(memoFile, std::ios::trunc) << first[0] << "\nan older driver\nsoftware\nllvmpipe\n";
   open();
   EXPECT_EQ(lines().at(1), first[1]);
+}
+
+// A FIFO or a folder where the note belongs is neither read nor written: the start goes on
+// (it used to wait for ever opening the FIFO to write) and says why nothing was kept.
+TEST_F(RenderTest, ARendererNoteThatIsNotAFileIsLeftAloneAndTheStartGoesOn) {
+  auto folder = assets.dir / "odd";
+  std::filesystem::create_directories(folder / "renderer.txt");
+  auto fifo = assets.dir / "fifo.txt";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const auto& file : {folder / "renderer.txt", fifo}) {
+    eng::clearLoggedLines();
+    eng::RendererMemo memo(file, "this machine");
+    memo.remember(eng::RendererChoice::Software, "llvmpipe");
+    EXPECT_FALSE(memo.recall()) << file;
+    bool told = false;
+    for (const auto& line : eng::loggedLines()) told |= line.find("renderer choice was not remembered") != std::string::npos;
+    EXPECT_TRUE(told) << file;
+  }
 }
 
 TEST_F(RenderTest, AnOutlinedTextHasARimOfItsOutlineColour) {

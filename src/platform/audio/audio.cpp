@@ -70,9 +70,8 @@ bool Audio::canWait(World& w, const std::string& resourcePath) {
 bool Audio::preload(World& w, const std::string& resourcePath) {
   if (clips_.count(resourcePath)) return true;
   if (notSounds_.count(resourcePath)) return false;
-  // A picture already read ahead is no sound: a scene's first load asks without a look at
-  // the disk for each of its pictures.
-  if (w.resources().foundBefore(resourcePath, ".png") || !w.resources().exists(resourcePath, kClipExtension)) {
+  // A picture read before is no sound: a scene's load asks so for each of its pictures.
+  if (w.resources().foundAsAnother(resourcePath, kClipExtension) || !w.resources().exists(resourcePath, kClipExtension)) {
     notSounds_.insert(resourcePath);  // a picture: every load of its scene asks again
     return false;
   }

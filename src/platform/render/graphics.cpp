@@ -212,7 +212,8 @@ void Graphics::loadTexture(Picture& p, const std::string& file) {
 
 bool Graphics::preload(World& world, const std::string& resource) {
   if (pictures_.count(resource)) return true;
-  if (!world.resources().exists(resource, ".png")) return false;
+  // A sound found before is no picture, and is not looked for on disk at every load.
+  if (world.resources().foundAsAnother(resource, ".png") || !world.resources().exists(resource, ".png")) return false;
   picture(resource);
   return true;
 }
