@@ -438,10 +438,28 @@ void PhysicsWorld::writeBack(BodyLink& l) {
   // An unchanged angle keeps the degrees it came from, so z rotation does not creep.
   Pose to{{p.x, p.y}, radians == l.writtenRadians ? l.written.angle : radians / kDegToRad};
   if (to == l.written) return;
-  setPose(*l.object, to);
   l.writtenRadians = radians;
+  Object& o = *l.object;
+  if (!o.parent()) {
+    setPose(o, to);
+    l.written = to;
+    return;
+  }
   // A child's transform is stored relative to its parent; keep what reads back.
-  l.written = l.object->parent() ? linkPose(l) : to;
+  Pose was = linkPose(l);
+  if (was.angle != to.angle) {
+    setPose(o, to);
+    l.written = linkPose(l);
+    return;
+  }
+  // Moved without turning (most bodies, most steps): its world matrix keeps its turn, and
+  // with it the angle it reads back, so neither is worked out again.
+  o.setPosition(to.position);
+  Affine m = o.worldMatrix();
+  l.poseMatrix = m;
+  l.pose = {{m.tx, m.ty}, was.angle};
+  l.poseKnown = true;
+  l.written = l.pose;
 }
 
 void PhysicsWorld::animate(World&) {

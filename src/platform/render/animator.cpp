@@ -193,6 +193,15 @@ bool Animator::takeTransition() {
 void Animator::apply() {
   const Clip* k = clip();
   if (!target || !k) return;
+  // A still clip (one picture or none, no keys) shows the same at any time: most of a
+  // level's animators stand in one (an enemy trapped, an idle prop) most of the time.
+  if (k->frames.size() <= 1 && k->alpha.empty() && k->offset.empty() && k->scale.empty()) {
+    if (!k->frames.empty() && shownFrame != 0) {
+      target->setPicture(k->frames[0]);
+      shownFrame = 0;
+    }
+    return;
+  }
   float t = k->length <= 0 ? 0 : k->loop ? std::fmod(time, k->length) : std::min(time, k->length);
   if (!k->frames.empty()) {
     size_t f = k->frameAt(t);
