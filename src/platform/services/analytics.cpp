@@ -23,9 +23,12 @@ std::string isoTimeNow() {
   return text;
 }
 
-// Opened now, with the game: opening it on the first event held up a level's first frame.
-LocalAnalytics::LocalAnalytics(const DataFolder& folder)
-    : file_(folder.path(kFileName)), out_(file_, std::ios::binary | std::ios::app) {}
+LocalAnalytics::LocalAnalytics(const DataFolder& folder) : file_(folder.path(kFileName)) {
+  // A file there from earlier games is opened now, with the game: opening it on the first
+  // event held up a level's first frame. None is made before there is an event for it.
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(file_, ec)) out_.open(file_, std::ios::binary | std::ios::app);
+}
 
 void LocalAnalytics::customEvent(const std::string& name, const AnalyticsData& data) {
   nlohmann::json line = {{"time", isoTimeNow()}, {"event", name}, {"data", nlohmann::json::object()}};
