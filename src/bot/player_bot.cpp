@@ -34,6 +34,7 @@ constexpr int kSteadyFrames = 3;
 constexpr float kMaxHold = 4;             // a key held through a whole flight
 constexpr float kLandingClearance = 1.8f;  // no walking enemy this near where he lands
 constexpr float kFlightTime = 1.0f;        // ... now or when he lands, about this much later
+constexpr float kFallsOnHim = 4;          // ... nor under one in the air this far above
 constexpr float kTooClose = 1.0f;          // an enemy this near: he steps back
 constexpr float kLevelShot = 0.3f;         // in the air, a bubble at this height difference hits
 constexpr double kLongestWait = 6;         // ... unless he has waited this long
@@ -461,13 +462,16 @@ void PlayerBot::shootInTheAir(eng::World& world, eng::Object& hero) {
   }
 }
 
-// A walking enemy on the floor of `at`, there now or by the time he lands there.
+// A walking enemy on the floor of `at`, there now or by the time he lands there, or one in
+// the air over it.
 bool PlayerBot::enemyNear(eng::World& world, eng::Vec2 at) const {
   for (eng::Object* enemy : walkingEnemies(world)) {
     eng::Vec2 p = enemy->position().xy();
-    if (std::fabs(p.y - at.y) >= kSameFloor) continue;
     const eng::Body* body = enemy->get<eng::Body>();
     if (!body && enemy->parent()) body = enemy->parent()->get<eng::Body>();
+    // One in the air over it (a jumping vampire) comes down there too.
+    bool comesDown = body && body->velocity().y != 0 && p.y > at.y && p.y - at.y < kFallsOnHim;
+    if (std::fabs(p.y - at.y) >= kSameFloor && !comesDown) continue;
     float later = p.x + (body ? body->velocity().x : 0) * kFlightTime;
     if (std::fabs(p.x - at.x) < kLandingClearance || std::fabs(later - at.x) < kLandingClearance) return true;
   }

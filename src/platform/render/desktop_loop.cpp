@@ -70,6 +70,10 @@ void DesktopLoop::handle(const SDL_Event& e) {
         default: break;
       }
       return;
+    // The renderer lost what its textures held (a phone's GPU context gone and made again):
+    // the world's target is drawn afresh.
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: graphics.redrawNextFrame(); return;
     case SDL_KEYDOWN:
       if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) graphics.toggleFullscreen();
       break;
