@@ -1,6 +1,7 @@
 #include "platform/app.h"
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -27,6 +28,13 @@ bool parseNumber(const std::string& s, double& out) {
   } catch (...) {
     return false;
   }
+}
+// Read digit by digit, not through a double: every seed the game prints in its replay line
+// (the clock's nanoseconds by default) must come back exactly.
+bool parseSeed(const std::string& s, uint64_t& out) {
+  const char* end = s.data() + s.size();
+  auto [stop, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && stop == end;
 }
 }  // namespace
 
@@ -110,9 +118,10 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
     else if (a == "--seconds") {
       if (!parseNumber(*v, o.seconds) || o.seconds < 0) { error = "--seconds needs a number of seconds"; return std::nullopt; }
     } else if (a == "--seed") {
-      double s;
-      if (!parseNumber(*v, s) || s < 0 || s != std::floor(s)) { error = "--seed needs a whole number"; return std::nullopt; }
-      o.seed = static_cast<uint64_t>(s);
+      if (!parseSeed(*v, o.seed)) {
+        error = "--seed needs a whole number from 0 to 18446744073709551615";
+        return std::nullopt;
+      }
       o.seedGiven = true;
     } else if (a == "--screen") {
       int w = 0, h = 0;

@@ -16,6 +16,7 @@ namespace {
 constexpr float kUnreadableNoticeSeconds = 12;
 constexpr float kNotSavingNoticeSeconds = 8;
 constexpr float kSavingAgainNoticeSeconds = 4;
+constexpr float kAnotherCopyNoticeSeconds = 12;
 constexpr const char* kAsideLabel = "unreadable";
 
 bool isRegularFile(const std::filesystem::path& path) {
@@ -74,6 +75,14 @@ void GameData::Load() {
   // A game killed mid-save leaves its half-written temporary file; nothing else uses them.
   if (int stale = eng::removeStaleTemporaries(file_); stale > 0)
     eng::logLine("Removed " + std::to_string(stale) + " temporary file(s) left by an interrupted save");
+  auto* folder = world().system<eng::DataFolder>();
+  leftToAnotherCopy_ = folder && folder->heldByAnother();
+  if (leftToAnotherCopy_) {
+    eng::logError("Another copy of the game is using " + folder->folder().string() + "; this one saves nothing");
+    pendingNotice_ = "Another copy of the game is already open on this saved game, so this one does not save. "
+                     "Play in the other one to keep your progress.";
+    pendingSeconds_ = kAnotherCopyNoticeSeconds;
+  }
   LoadResult r = loadPersistentData(file_);
   record() = std::move(r.data);
   refusedReason_ = r.status == LoadStatus::Refused ? r.reason : std::string();
@@ -88,7 +97,12 @@ void GameData::keepUnreadableAside(const std::string& reason) {
   eng::logError("The saved game was not read: " + reason);
   // Only a file is moved; a folder or FIFO in its place is the player's, and saving
   // over it is refused anyway (the notice then says progress is not being saved).
-  if (!isRegularFile(eng::writeTarget(file_))) return;
+  if (!isRegularFile(eng::writeTarget(file_))) {
+    pendingNotice_ = "Your saved game could not be read, so a new game has started: " + reason +
+                     ". Progress cannot be saved until it is a file again.";
+    pendingSeconds_ = kUnreadableNoticeSeconds;
+    return;
+  }
   try {
     keptAside_ = eng::moveAsideDated(file_, kAsideLabel, std::chrono::system_clock::now());
     eng::logLine("The unreadable save was kept as " + keptAside_.string());
@@ -103,6 +117,7 @@ void GameData::keepUnreadableAside(const std::string& reason) {
 }
 
 void GameData::Save() {
+  if (leftToAnotherCopy_) return;
   if (!writer_) writer_ = std::make_unique<eng::FileWriter>();
   takeWriteResult(true);
   writer_->write(filePath(), encodePersistentData(*this));

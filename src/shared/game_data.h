@@ -7,7 +7,9 @@
 //
 // What the player must know about the file is said on the save notice, once: that an
 // unreadable save was kept aside under a dated name and a new game started, or that
-// progress is not being saved (each later Save tries again; the log says it once too).
+// progress is not being saved (each later Save tries again; the log says it once too), or
+// that another copy of the game holds the data folder, so that this one saves nothing and
+// cannot overwrite the other's newer progress with its own older record.
 #pragma once
 
 #include <filesystem>
@@ -38,6 +40,8 @@ class GameData : public eng::Component, public PersistentData {
   // Where an unreadable save was kept (empty when there was none).
   const std::filesystem::path& keptAside() const { return keptAside_; }
   std::filesystem::path filePath() const;
+  // Another copy of the game was started first on this data folder: nothing is written.
+  bool savingLeftToAnotherCopy() const { return leftToAnotherCopy_; }
 
   template <class C>
   static void describe(eng::ClassInfo<C>& c) {
@@ -63,6 +67,7 @@ class GameData : public eng::Component, public PersistentData {
   std::filesystem::path file_;
   std::unique_ptr<eng::FileWriter> writer_;
   bool writeFailing_ = false;
+  bool leftToAnotherCopy_ = false;
   std::string pendingNotice_;  // said on the next frame, once the scene is up
   float pendingSeconds_ = 0;
   float noticeSecondsLeft_ = 0;

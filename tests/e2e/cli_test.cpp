@@ -14,6 +14,7 @@
 #include <SDL_image.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/app.h"
 #include "shared/persistent_data.h"
 #include "support/game_world.h"
 #include "support/temp_assets.h"
@@ -141,6 +142,22 @@ TEST_F(Cli, BadScenesAndOptionsAreRefusedClearly) {
   RunResult renderer = run("--renderer fast");
   EXPECT_EQ(renderer.code, 2);
   EXPECT_NE(renderer.output.find("--renderer needs software or gpu"), std::string::npos) << renderer.output;
+}
+
+// A seed comes back exactly as the replay line printed it, however large; one that is not a
+// whole number the game can hold is refused rather than rounded.
+TEST(CliSeed, IsReadExactlyOrRefused) {
+  std::string error;
+  auto big = eng::parseRunOptions({"--seed", "9007199254740993"}, error);
+  ASSERT_TRUE(big) << error;
+  EXPECT_EQ(big->seed, 9007199254740993ull);
+  auto largest = eng::parseRunOptions({"--seed", "18446744073709551615"}, error);
+  ASSERT_TRUE(largest) << error;
+  EXPECT_EQ(largest->seed, 18446744073709551615ull);
+  for (const char* bad : {"18446744073709551616", "-1", "1.5", "7e3", " 7", "0x10"}) {
+    EXPECT_FALSE(eng::parseRunOptions({"--seed", bad}, error)) << bad;
+    EXPECT_NE(error.find("--seed needs a whole number"), std::string::npos) << bad;
+  }
 }
 
 TEST_F(Cli, AScriptClicksNamedButtonsAndRefusesUnknownOnes) {

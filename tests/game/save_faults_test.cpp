@@ -1,6 +1,7 @@
 // A saved game that is damaged, edited or cannot be written, met by the game as a player
 // meets it: the game goes on, says what happened where it matters, and loses nothing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -78,6 +79,8 @@ TEST_F(SavedGameScene, AnUnreadableSaveIsKeptAsideAndThePlayerToldWhereOnce) {
 TEST_F(SavedGameScene, ASaveThatCannotBeWrittenIsSaidOnceAndTriedAgainAtTheNextSave) {
   fs::create_directories(file() / "someone's folder");
   start();
+  EXPECT_NE(notice().find("could not be read, so a new game has started"), std::string::npos)
+      << "told at the start, not only at the first save: " << notice();
   for (int second = 0; second < 10; ++second) {  // a potion saves once a second
     GameData::Data->Items.set("SpeedPotion", 1.0F - static_cast<float>(second) / 60);
     GameData::Data->Save();
@@ -122,6 +125,49 @@ TEST_F(SavedGameScene, QuittingDuringABurstOfSavesLeavesTheLastOneWhole) {
   EXPECT_EQ(saved.status, LoadStatus::Loaded) << saved.reason;
   EXPECT_EQ(saved.data.Lives, 300);
   EXPECT_EQ(fs::directory_iterator(data.path)->path().filename(), GameData::kFileName) << "nothing else left";
+}
+
+TEST_F(SavedGameScene, AFifoInPlaceOfTheSaveIsNotWaitedOnAndThePlayerIsToldAtTheStart) {
+  ASSERT_EQ(mkfifo(file().c_str(), 0600), 0);
+  start();
+  EXPECT_NE(notice().find("is a FIFO"), std::string::npos) << notice();
+  EXPECT_NE(notice().find("Progress cannot be saved until it is a file again"), std::string::npos) << notice();
+}
+
+// Two copies of the game started on one data folder (a double click on the launcher): the
+// second must not save, or its older record overwrites the progress the first one makes.
+TEST_F(SavedGameScene, ASecondCopyOnTheSameFolderSavesNothingAndSaysSo) {
+  start();
+  GameData::Data->Lives = 2;
+  GameData::Data->Save();
+  GameData::WaitForWriter();
+
+  auto second = std::make_unique<GameWorld>(assets.root(), 2, data.path);
+  auto* firstData = GameData::Data;
+  GameData::Data = nullptr;  // each copy is its own program with its own saved game
+  second->load("Saving");
+  second->driver.step();
+  GameData* secondData = GameData::Data;
+  ASSERT_NE(secondData, nullptr);
+  EXPECT_TRUE(secondData->savingLeftToAnotherCopy());
+  EXPECT_NE(saveNoticeText(second->world).find("Another copy of the game is already open"), std::string::npos);
+  EXPECT_EQ(secondData->Lives, 2) << "it still shows the progress it found";
+  secondData->Lives = 1;
+  secondData->Save();
+  GameData::WaitForWriter();
+  EXPECT_EQ(loadPersistentData(file()).data.Lives, 2) << "the second copy wrote nothing";
+  second.reset();
+
+  GameData::Data = firstData;
+  EXPECT_FALSE(firstData->savingLeftToAnotherCopy());
+  firstData->Lives = 3;
+  firstData->Save();
+  GameData::WaitForWriter();
+  EXPECT_EQ(loadPersistentData(file()).data.Lives, 3) << "the first copy goes on saving";
+  game.reset();
+
+  start();  // the folder is free again once the first copy has quit
+  EXPECT_FALSE(GameData::Data->savingLeftToAnotherCopy());
 }
 
 TEST(SaveFaults, OutOfRangeValuesAndUnknownItemsArePlayedAsANewGamesValues) {

@@ -16,8 +16,10 @@
 #include <vector>
 
 #include <SDL.h>
+#include <sys/stat.h>
 #include <SDL_image.h>
 
+#include "platform/log.h"
 #include "platform/object.h"
 #include "platform/render/camera.h"
 #include "platform/render/desktop_loop.h"
@@ -438,6 +440,10 @@ TEST_F(RenderTest, TheLoopReportsFocusSleepsInTheBackgroundAndEndsOnQuit) {
 TEST_F(RenderTest, AGamepadPluggedInWalksFiresAndLetsGoWhenPulledOut) {
   auto w = makeWorld(assets.root());
   eng::DesktopLoop loop(*w, *w->system<eng::Graphics>());
+  // Pads are looked for from the frame after the first whole one with no scene loading.
+  ASSERT_TRUE(loop.runOnce());
+  ASSERT_TRUE(w->settled());
+  ASSERT_TRUE(loop.runOnce());
   int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                          SDL_CONTROLLER_BUTTON_MAX, 0);
   ASSERT_GE(device, 0) << SDL_GetError();
@@ -620,7 +626,8 @@ TEST_F(RenderTest, AFrameWithNothingNewIsNotDrawnAgain) {
 }
 
 // A still world under a screen that changes every frame (the loading bar), until a sprite
-// moves: the world's target is not drawn again while the world is still, pictures drawn at one size again and again are kept scaled,
+// moves: the world's target is not drawn again while the world is still (unless the window
+// was uncovered, when it may hold nothing), pictures drawn at one size again and again are kept scaled,
 // and every frame's pixels are those drawn afresh. The world has pictures clipped by the
 // edge and wholly inside, opaque, sharp-edged and half see-through ones, tinted and faded.
 TEST_F(RenderTest, ReusingWhatWasDrawnDrawsTheSamePixels) {
@@ -665,6 +672,7 @@ TEST_F(RenderTest, ReusingWhatWasDrawnDrawsTheSamePixels) {
     std::vector<std::string> shots;
     for (int i = 0; i < 6; ++i) {
       if (i == 4) moved.setPosition(eng::Vec3{3, 1, 0});  // the world changes once
+      if (i == 2) g.redrawNextFrame();                     // the window was uncovered
       std::string shot = assets.root() + "/reuse_" + std::to_string(reuse) + "_" + std::to_string(i) + ".png";
       g.requestScreenshot(shot);
       w->frame(1.0f / 60);
@@ -673,6 +681,9 @@ TEST_F(RenderTest, ReusingWhatWasDrawnDrawsTheSamePixels) {
       bytes << in.rdbuf();
       shots.push_back(bytes.str());
       keptWorld = keptWorld || g.keptTheWorldLastFrame();
+      if (i == 2 || i == 4) {
+        EXPECT_FALSE(g.keptTheWorldLastFrame()) << "frame " << i << " draws the world afresh";
+      }
     }
     keptCopies = g.scaledCopies() ? g.scaledCopies()->kept() : 0;
     return shots;
@@ -747,6 +758,24 @@ TEST_F(RenderTest, TheRendererFoundAtOneStartIsKeptForTheNext) {
   std::ofstream(memoFile, std::ios::trunc) << first[0] << "\nan older driver\nsoftware\nllvmpipe\n";
   open();
   EXPECT_EQ(lines().at(1), first[1]);
+}
+
+// A FIFO or a folder where the note belongs is neither read nor written: the start goes on
+// (it used to wait for ever opening the FIFO to write) and says why nothing was kept.
+TEST_F(RenderTest, ARendererNoteThatIsNotAFileIsLeftAloneAndTheStartGoesOn) {
+  auto folder = assets.dir / "odd";
+  std::filesystem::create_directories(folder / "renderer.txt");
+  auto fifo = assets.dir / "fifo.txt";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const auto& file : {folder / "renderer.txt", fifo}) {
+    eng::clearLoggedLines();
+    eng::RendererMemo memo(file, "this machine");
+    memo.remember(eng::RendererChoice::Software, "llvmpipe");
+    EXPECT_FALSE(memo.recall()) << file;
+    bool told = false;
+    for (const auto& line : eng::loggedLines()) told |= line.find("renderer choice was not remembered") != std::string::npos;
+    EXPECT_TRUE(told) << file;
+  }
 }
 
 TEST_F(RenderTest, AnOutlinedTextHasARimOfItsOutlineColour) {

@@ -266,7 +266,8 @@ void Graphics::endFrame(World&) {
   // The window shows this frame already: not drawn, not presented.
   presented_ = !(list_ == shown_ && windowSize_ == shownSize_ && !redrawNeeded_ && screenshotFile_.empty());
   if (!presented_) return;
-  worldKept_ = list_.drawOn(renderer_, reuse_ ? scaled_.get() : nullptr, reuse_ ? &shown_ : nullptr);
+  // After the window was uncovered or the renderer reset, the target may hold nothing.
+  worldKept_ = list_.drawOn(renderer_, reuse_ ? scaled_.get() : nullptr, reuse_ && !redrawNeeded_ ? &shown_ : nullptr);
   if (scaled_) scaled_->endFrame();
   if (!screenshotFile_.empty()) saveScreenshot();
   SDL_RenderPresent(renderer_);

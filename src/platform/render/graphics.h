@@ -154,7 +154,8 @@ class Graphics : public Subsystem {
   // Whether the last frame was drawn and presented: one that would draw just what the
   // window shows already is not (nothing moved on the menu), and the loop paces it itself.
   bool presentedLastFrame() const { return presented_; }
-  // Draws and presents the next frame even if it is the same (the window was uncovered).
+  // Draws and presents the next frame even if it is the same (the window was uncovered, the
+  // renderer reset), the world's target afresh.
   void redrawNextFrame() { redrawNeeded_ = true; }
   // Whether a frame may reuse what earlier frames drew: pictures kept at the size they are
   // drawn (software renderer, scaled_copies.h) and a world target that holds its pixels

@@ -3,11 +3,12 @@
 #include <SDL.h>
 
 #include <cstdlib>
-#include <fstream>
+#include <span>
 #include <sstream>
 #include <system_error>
 
 #include "platform/file_io.h"
+#include "platform/log.h"
 
 namespace eng {
 
@@ -80,8 +81,15 @@ void RendererMemo::remember(RendererChoice answer, const std::string& glRenderer
   std::string name = glRenderer;
   for (char& c : name)
     if (c == '\n' || c == '\r') c = ' ';
-  std::ofstream out(file_, std::ios::trunc);
-  out << kVersionLine << '\n' << key_ << '\n' << nameOf(answer) << '\n' << name << '\n';
+  std::string text = std::string(kVersionLine) + '\n' + key_ + '\n' + nameOf(answer) + '\n' + name + '\n';
+  // Written like the save: a FIFO or folder of that name is refused unopened, so the start never
+  // waits on it, and a kill mid-write leaves the old answer whole.
+  try {
+    replaceFileAtomically(file_, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  } catch (const FileError& e) {
+    logError("The renderer choice was not remembered, it will be asked again at the next start: " +
+            std::string(e.what()));
+  }
 }
 
 }  // namespace eng

@@ -32,6 +32,9 @@ class DataFolder : public Subsystem {
   // `overrideFolder` empty: the per-user preference folder. Throws std::runtime_error
   // when the folder cannot be found or made.
   explicit DataFolder(const std::string& overrideFolder = {});
+  ~DataFolder() override;
+  DataFolder(const DataFolder&) = delete;
+  DataFolder& operator=(const DataFolder&) = delete;
 
   const std::filesystem::path& folder() const { return folder_; }
   // The full path of a file in the folder; throws BadFileName for a name that is not a
@@ -39,8 +42,18 @@ class DataFolder : public Subsystem {
   std::filesystem::path path(std::string_view fileName) const;
   bool exists(std::string_view fileName) const;
 
+  // Another running copy of the program holds this folder: it was started first on the same
+  // files, and what this one writes would overwrite its newer progress. The hold is taken
+  // when the folder is opened and kept while this object lives; the system lets go of it
+  // when the process ends, however it ends, so a killed game never leaves the folder held.
+  bool heldByAnother() const { return heldByAnother_; }
+
  private:
+  void hold();
+
   std::filesystem::path folder_;
+  int holdFd_ = -1;
+  bool heldByAnother_ = false;
 };
 
 // Throws BadFileName unless `fileName` is a plain file name.
