@@ -520,6 +520,7 @@ void World::switchScene(const std::string& name) {
     time.stepAlpha = 0;
   }
   sceneName_ = name;
+  sceneFromFrame_ = time.frameCount;
   loader.activate(std::move(built));
   // Listeners may destroy their own objects (a second music object), so copy first.
   auto listeners = sceneListeners_;

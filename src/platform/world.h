@@ -166,6 +166,9 @@ class World {
   // Loads it across frames; the returned progress rises to 1, then the scene switches.
   std::shared_ptr<SceneLoad> loadSceneAsync(std::string name);
   bool sceneExists(std::string_view name) const;
+  // True once the scene has had a whole frame and no scene load is under way or waiting:
+  // at start-up, once the loading screen's load is done and the scene it loaded is shown.
+  bool settled() const { return !asyncLoad_ && !pendingScene_ && time.frameCount > sceneFromFrame_; }
   // Gets a scene the game is likely to load next ready in the frames' spare time: from a
   // little after now, its data is read (and composed) in one frame, then its pictures and
   // sounds are loaded a few a frame, so that loading it later finds everything at hand. A
@@ -299,6 +302,7 @@ class World {
   std::vector<std::string> later_;
   std::string laterScene_;  // the scene they belong to, until it is switched to
   uint64_t laterFromFrame_ = 0;
+  uint64_t sceneFromFrame_ = 0;  // the frame at whose end (or before which) the scene came
   struct Ahead {
     std::string scene;
     uint64_t fromFrame = 0;
