@@ -17,6 +17,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -77,6 +78,9 @@ class Subsystem {
   // before its first frame (a sound: the one played at once is read then); such resources
   // are prepared in the scene's spare frames after it shows.
   virtual bool canWait(World&, const std::string&) { return false; }
+  // Adds the resources that one of its kind shows in turn (an animator's frame pictures),
+  // so that they are made ready with the scene that names it.
+  virtual void resourcesUsedBy(World&, const std::string&, std::vector<std::string>&) {}
 };
 
 // Which of SDL's renderers draws the window (--renderer).
@@ -162,6 +166,9 @@ class World {
   // Loads it across frames; the returned progress rises to 1, then the scene switches.
   std::shared_ptr<SceneLoad> loadSceneAsync(std::string name);
   bool sceneExists(std::string_view name) const;
+  // True once the scene has had a whole frame and no scene load is under way or waiting:
+  // at start-up, once the loading screen's load is done and the scene it loaded is shown.
+  bool settled() const { return !asyncLoad_ && !pendingScene_ && time.frameCount > sceneFromFrame_; }
   // Gets a scene the game is likely to load next ready in the frames' spare time: from a
   // little after now, its data is read (and composed) in one frame, then its pictures and
   // sounds are loaded a few a frame, so that loading it later finds everything at hand. A
@@ -219,6 +226,7 @@ class World {
   friend class SceneLoader;
   // What scenes' components load during play, checked once per World (SceneLoader).
   std::set<std::string, std::less<>> spawnsChecked_;
+  std::map<std::string, bool, std::less<>> sceneFiles_;  // SceneLoader::hasSceneFile
   struct DelayedCall {
     Ref<Component> target;
     std::string op;
@@ -294,12 +302,17 @@ class World {
   std::vector<std::string> later_;
   std::string laterScene_;  // the scene they belong to, until it is switched to
   uint64_t laterFromFrame_ = 0;
+  uint64_t sceneFromFrame_ = 0;  // the frame at whose end (or before which) the scene came
   struct Ahead {
     std::string scene;
     uint64_t fromFrame = 0;
     bool prepared = false;
     std::vector<std::string> resources;
+    const JsonDocument* document = nullptr;
   } ahead_;
+  // Scenes whose every picture and sound has been offered to the subsystems, which keep
+  // what they load: a load of one of them again need not ask for each anew.
+  std::set<const JsonDocument*> resourcesAtHand_;
   bool inFrame_ = false;
   uint64_t structureRevision_ = 0;
   bool quitRequested_ = false;

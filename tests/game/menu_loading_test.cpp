@@ -39,9 +39,13 @@ TEST(MenuLoadingTest, StartsTheAdsOnceAndReachesTheMenuWithARisingBar) {
     if (g.world.sceneName() == "Loading") {
       EXPECT_TRUE(ads->isInitialized()) << "the service and the menu load start on the first frame";
       EXPECT_EQ(adsLines(), 1);
+      EXPECT_FALSE(g.world.settled()) << "what waits for the start-up's end (the gamepads) waits on";
     }
   }
   ASSERT_EQ(g.world.sceneName(), "Menu");
+  EXPECT_FALSE(g.world.settled()) << "the menu has not had its first frame";
+  g.driver.step();
+  EXPECT_TRUE(g.world.settled()) << "the menu's first frame ends the start-up";
   EXPECT_TRUE(ads->isInitialized());
   EXPECT_EQ(adsLines(), 1);
   ASSERT_FALSE(scales.empty());

@@ -440,6 +440,10 @@ TEST_F(RenderTest, TheLoopReportsFocusSleepsInTheBackgroundAndEndsOnQuit) {
 TEST_F(RenderTest, AGamepadPluggedInWalksFiresAndLetsGoWhenPulledOut) {
   auto w = makeWorld(assets.root());
   eng::DesktopLoop loop(*w, *w->system<eng::Graphics>());
+  // Pads are looked for from the frame after the first whole one with no scene loading.
+  ASSERT_TRUE(loop.runOnce());
+  ASSERT_TRUE(w->settled());
+  ASSERT_TRUE(loop.runOnce());
   int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                          SDL_CONTROLLER_BUTTON_MAX, 0);
   ASSERT_GE(device, 0) << SDL_GetError();

@@ -15,8 +15,7 @@ constexpr int kBackgroundWaitMs = 250;    // how often a sleeping app looks for 
 }  // namespace
 
 DesktopLoop::DesktopLoop(World& w, Graphics& g) : world(w), graphics(g), feed(w, &g), pacer(clock, g.vsync()) {
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
-    logLine(std::string("no gamepad support: ") + SDL_GetError());
+  if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) logLine(std::string("no events: ") + SDL_GetError());
   // Touches are read as touches; the synthetic mouse events SDL adds would press twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   lastCounter = SDL_GetPerformanceCounter();
@@ -24,7 +23,16 @@ DesktopLoop::DesktopLoop(World& w, Graphics& g) : world(w), graphics(g), feed(w,
 
 DesktopLoop::~DesktopLoop() {
   feed.closeGamepads();
-  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+  if (padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+void DesktopLoop::startGamepads() {
+  // Looking for pads (the joystick scan and SDL's mapping table, some 2 ms) waits until
+  // the start-up has shown its first scene: neither the loading screen nor the menu's
+  // first frame reads a pad, and pads plugged in already arrive as events at the next.
+  padsStarted = true;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) logLine(std::string("no gamepad support: ") + SDL_GetError());
 }
 
 void DesktopLoop::run() {
@@ -82,6 +90,7 @@ float DesktopLoop::measureFrame() {
 }
 
 bool DesktopLoop::runOnce() {
+  if (!padsStarted && world.settled()) startGamepads();
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);
   if (quit || world.quitRequested()) return false;

@@ -51,6 +51,7 @@ class DesktopLoop {
  private:
   void handle(const SDL_Event& e);
   float measureFrame();
+  void startGamepads();
 
   World& world;
   Graphics& graphics;
@@ -58,6 +59,7 @@ class DesktopLoop {
   bool quit = false;
   bool background = false;
   bool minimised = false;
+  bool padsStarted = false;
   uint64_t lastCounter = 0;
   SteadyClock clock;
   FramePacer pacer;
