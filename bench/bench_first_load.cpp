@@ -1,9 +1,9 @@
 // The first load of a level in a running game (the menu up for three seconds, with the
 // player's progress at that level), headless, against the
 // floor of building the same Box2D bodies bare and stepping once; then a warm reload of
-// the same level (the Hero died). The level is Level9, the busiest. Counters: first_ms,
-// warm_ms, floor_ms and their ratios to the floor (the goal: at most 20 the first
-// time too).
+// the same level (the Hero died). The levels are Level9, the busiest, and Level38, the
+// largest. Counters: first_ms, warm_ms, floor_ms and their ratios to the floor (the
+// issue's goal: at most 20 the first time too).
 #include <benchmark/benchmark.h>
 
 #include <box2d/box2d.h>
@@ -26,22 +26,23 @@ using Clock = std::chrono::steady_clock;
 double since(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
 constexpr float kStep = eng::Time::kFixedStep;
-constexpr const char* kLevel = "Level9";
 
 struct Game {
-  explicit Game(const bench::DataFolder& data) : world(bench::makeGame(data, {.headless = true, .seed = 9})) {
-    Variables::Levels::CurrentLevel = 9;  // the level the player's progress has reached
+  Game(const bench::DataFolder& data, int levelNumber)
+      : world(bench::makeGame(data, {.headless = true, .seed = 9})), level("Level" + std::to_string(levelNumber)) {
+    Variables::Levels::CurrentLevel = levelNumber;  // the level the player's progress has reached
     world->loadScene("Menu");
     for (int i = 0; i < 180; ++i) world->frame(1.0f / 60);  // three seconds in the menu before a level starts
   }
   // The load and its first frame.
   [[gnu::noinline]] double load() {
     auto start = Clock::now();
-    world->loadScene(kLevel);
+    world->loadScene(level);
     world->frame(1.0f / 60);
     return since(start);
   }
   std::unique_ptr<eng::World> world;
+  std::string level;
 };
 
 // The level's bodies and shapes built again in a bare Box2D world, and one step.
@@ -59,7 +60,7 @@ void BM_FirstLevelLoad(benchmark::State& state) {
   double first = 0, warm = 0, floor = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    Game game(data);
+    Game game(data, int(state.range(0)));
     state.ResumeTiming();
     first += game.load();
     warm += game.load();
@@ -75,6 +76,6 @@ void BM_FirstLevelLoad(benchmark::State& state) {
   state.counters["first_ratio"] = first / floor;
   state.counters["warm_ratio"] = warm / floor;
 }
-BENCHMARK(BM_FirstLevelLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstLevelLoad)->ArgName("level")->Arg(9)->Arg(38)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -120,6 +120,8 @@ void PlayerBot::startAfresh() {
   givenUp_.clear();
   risingSeen_.clear();
   risingSpots_.clear();
+  waitingSince_ = -1;  // a wait of the last attempt is not one of this
+  groundedFrames_ = 0;
   targetId_ = 0;
   nextScan_ = 0;
 }
@@ -406,7 +408,12 @@ void PlayerBot::follow(eng::World& world, eng::Object& hero, const Move& m) {
   // He never lands beside a walking enemy, nor flies into something thrown: he waits for
   // it to walk on or fly past.
   if (enemyNear(world, grid_.standPoint(m.to)) || thrownOnTheWay(hero, m) || risingNear(grid_.standPoint(m.to), kWakeFrom)) {
-    if (waitingSince_ < 0) waitingSince_ = world.time.time;
+    // The wait is for this landing: one begun for another (then left for another
+    // target) does not count, or he would jump straight in beside the enemy.
+    if (waitingSince_ < 0 || waitingFor_ != m.to) {
+      waitingSince_ = world.time.time;
+      waitingFor_ = m.to;
+    }
     if (world.time.time - waitingSince_ < kLongestWait) return stand(world);
   }
   waitingSince_ = -1;

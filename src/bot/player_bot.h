@@ -116,6 +116,7 @@ class PlayerBot : public eng::Subsystem {
   bool sawHero_ = false;
   int groundedFrames_ = 0;
   double waitingSince_ = -1;
+  Cell waitingFor_;  // the landing he waits to make
   float lastX_ = 0;
   double lastMoved_ = 0;
   double sceneStart_ = 0;

@@ -153,8 +153,15 @@ void with(const At& at, std::string_view key, Fn&& fn) {
 }
 }  // namespace
 
+bool SceneLoader::hasSceneFile(World& world, std::string_view name) {
+  auto known = world.sceneFiles_.find(name);
+  if (known == world.sceneFiles_.end())
+    known = world.sceneFiles_.emplace(std::string(name), world.resources().exists(sceneResource(name), ".json")).first;
+  return known->second;
+}
+
 bool SceneLoader::sceneExists(World& world, std::string_view name) {
-  if (world.resources().exists(sceneResource(name), ".json")) return true;
+  if (hasSceneFile(world, name)) return true;
   std::string n(name);
   for (auto& src : world.sceneSources)
     if (src.exists(world, n)) return true;
@@ -177,7 +184,7 @@ std::shared_ptr<PreparedScene> SceneLoader::prepare(const std::string& name) {
   auto p = std::make_shared<PreparedScene>();
   p->name = name;
   // A scene file of that name comes first; the sources (level maps) fill in the rest.
-  if (world_.resources().exists(sceneResource(name), ".json")) {
+  if (hasSceneFile(world_, name)) {
     p->document = &world_.resources().json(sceneResource(name));
   } else {
     for (auto& src : world_.sceneSources)
@@ -224,6 +231,7 @@ void SceneLoader::collectResources(const JsonDocument& doc, std::vector<std::str
         named.push_back(s);
       } else if (key == "controller" && res.exists(s, ".json")) {
         named.push_back(s);  // an animator's states and clips, read ahead too
+        for (auto& system : world_.subsystems_) system->resourcesUsedBy(world_, s, named);
       }
     } catch (const DataError&) {
       // Not a resource path; the build reports real problems with a line.

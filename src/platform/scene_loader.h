@@ -59,6 +59,10 @@ class SceneLoader {
  public:
   explicit SceneLoader(World& world) : world_(world) {}
   static bool sceneExists(World& world, std::string_view name);
+  // Whether assets/scenes/<Name>.json is there. A scene file does not come or go while the
+  // game runs, so the answer is kept: a level, composed from its map, has none, and its
+  // every load and look ahead would look for one on disk.
+  static bool hasSceneFile(World& world, std::string_view name);
   // Finds and parses the scene and lists what it uses; throws DataError.
   std::shared_ptr<PreparedScene> prepare(const std::string& name);
   // The pictures and sounds a template names, its own templates' included.

@@ -499,10 +499,13 @@ void World::switchScene(const std::string& name) {
   std::set<std::string_view> waiting;
   if (name == laterScene_) waiting.insert(later_.begin(), later_.end());
   laterScene_.clear();
-  for (const std::string& r : prepared->resources) {
-    if (waiting.count(r)) continue;  // a background load left it for after the first frame
-    for (auto& s : subsystems_)
-      if (s->preloadOnLoad(*this, r)) break;
+  if (!resourcesAtHand_.count(prepared->document)) {
+    for (const std::string& r : prepared->resources) {
+      if (waiting.count(r)) continue;  // a background load left it for after the first frame
+      for (auto& s : subsystems_)
+        if (s->preloadOnLoad(*this, r)) break;
+    }
+    if (waiting.empty()) resourcesAtHand_.insert(prepared->document);
   }
   for (auto& s : subsystems_) s->sceneUnloading(*this);
   for (size_t i = 0; i < roots_.size(); ++i)
@@ -550,7 +553,9 @@ void World::advancePrepareAhead() {
   if (time.frameCount < ahead_.fromFrame) return;
   if (!ahead_.prepared) {
     try {
-      ahead_.resources = SceneLoader(*this).prepare(ahead_.scene)->resources;
+      auto prepared = SceneLoader(*this).prepare(ahead_.scene);
+      ahead_.resources = prepared->resources;
+      ahead_.document = prepared->document;
       ahead_.prepared = true;
     } catch (const DataError& e) {
       // The load itself reports it, with the scene it was asked for.
@@ -564,7 +569,10 @@ void World::advancePrepareAhead() {
     preloadResource(ahead_.resources.back());
     ahead_.resources.pop_back();
   }
-  if (ahead_.resources.empty()) ahead_ = {};
+  if (ahead_.resources.empty()) {
+    resourcesAtHand_.insert(ahead_.document);  // each offered as a load would
+    ahead_ = {};
+  }
 }
 
 void World::advanceLater() {

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -77,6 +78,9 @@ class Subsystem {
   // before its first frame (a sound: the one played at once is read then); such resources
   // are prepared in the scene's spare frames after it shows.
   virtual bool canWait(World&, const std::string&) { return false; }
+  // Adds the resources that one of its kind shows in turn (an animator's frame pictures),
+  // so that they are made ready with the scene that names it.
+  virtual void resourcesUsedBy(World&, const std::string&, std::vector<std::string>&) {}
 };
 
 // Which of SDL's renderers draws the window (--renderer).
@@ -222,6 +226,7 @@ class World {
   friend class SceneLoader;
   // What scenes' components load during play, checked once per World (SceneLoader).
   std::set<std::string, std::less<>> spawnsChecked_;
+  std::map<std::string, bool, std::less<>> sceneFiles_;  // SceneLoader::hasSceneFile
   struct DelayedCall {
     Ref<Component> target;
     std::string op;
@@ -303,7 +308,11 @@ class World {
     uint64_t fromFrame = 0;
     bool prepared = false;
     std::vector<std::string> resources;
+    const JsonDocument* document = nullptr;
   } ahead_;
+  // Scenes whose every picture and sound has been offered to the subsystems, which keep
+  // what they load: a load of one of them again need not ask for each anew.
+  std::set<const JsonDocument*> resourcesAtHand_;
   bool inFrame_ = false;
   uint64_t structureRevision_ = 0;
   bool quitRequested_ = false;

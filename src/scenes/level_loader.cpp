@@ -7,6 +7,7 @@
 
 #include "platform/field_codec.h"
 #include "platform/resources.h"
+#include "platform/scene_loader.h"
 #include "platform/tilemap/object_fields.h"
 #include "platform/world.h"
 #include "scenes/i_level_scene_controller.h"
@@ -300,7 +301,7 @@ int LevelNumberOf(std::string_view sceneName) {
 
 bool LevelMapExists(eng::World& world, std::string_view sceneName) {
   return LevelNumberOf(sceneName) > 0 && world.resources().exists(MapResource(sceneName), ".tmj") &&
-         !world.resources().exists("scenes/" + std::string(sceneName), ".json");
+         !eng::SceneLoader::hasSceneFile(world, sceneName);
 }
 
 ComposedLevel ComposeLevel(eng::World& world, const std::string& sceneName) {

@@ -136,7 +136,8 @@ LEVELS = {
         fields={(36, 7): HOP},
         bridges=[(8, 25, 27)],
         fairy=dict(at=(44, 1), drop=(20, 3), away=(-3, 0))),
-    # Level 18: the long valley, sixteen strong. Spikes on the near flat, an archer guarding
+    # Level 18: the long valley, sixteen strong. Spikes on the near flat (its first zombie
+    # walks away from the gate at first, so the Hero has a moment), an archer guarding
     # towards a long two-step ledge crowded with a rock-throwing zombie and its friends (its
     # steps wide enough for one who falls to be trapped there), a bridged pond, then posts
     # with a shielded orc and a goblin between the far flats.
@@ -148,7 +149,7 @@ LEVELS = {
 ................................................................
 ..............................X.z.c.............................
 .............................######..............P........g.....
-.......y..F.Y.^^..o.b.Z..a############......v.w.###..f...###.o..
+.......Y..F.Y.^^..o.b.Z..a############......v.w.###..f...###.o..
 ########################################~~~#####################
 ########################################~~~#####################
 ################################################################

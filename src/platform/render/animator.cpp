@@ -40,6 +40,16 @@ bool Animations::preload(World& world, const std::string& resource) {
   return true;
 }
 
+void Animations::resourcesUsedBy(World& world, const std::string& resource, std::vector<std::string>& out) {
+  if (world.resources().foundAsAnother(resource, ".json") || !world.resources().exists(resource, ".json")) return;
+  try {
+    for (const AnimatorState& state : library_.controller(resource)->states)
+      if (state.clip) out.insert(out.end(), state.clip->frames.begin(), state.clip->frames.end());
+  } catch (const DataError&) {
+    // A broken controller is named with its line when the scene is built.
+  }
+}
+
 void Animator::setController(const std::string& path) {
   controller.path = path;
   controller.data.reset();

@@ -115,6 +115,8 @@ class Animations : public Subsystem {
   void animate(World& world) override;
   // Reads an animator controller a scene being prepared names; false for any other resource.
   bool preload(World& world, const std::string& resource) override;
+  // The pictures of a controller's clips, which its animators show during play.
+  void resourcesUsedBy(World& world, const std::string& resource, std::vector<std::string>& out) override;
   // Logs a line the first time its key is seen.
   void warnOnce(const std::string& key, const std::string& line);
 

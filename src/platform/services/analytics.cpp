@@ -23,17 +23,24 @@ std::string isoTimeNow() {
   return text;
 }
 
-LocalAnalytics::LocalAnalytics(const DataFolder& folder) : file_(folder.path(kFileName)) {}
+LocalAnalytics::LocalAnalytics(const DataFolder& folder) : file_(folder.path(kFileName)) {
+  // A file there from earlier games is opened now, with the game: opening it on the first
+  // event held up a level's first frame. None is made before there is an event for it.
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(file_, ec)) out_.open(file_, std::ios::binary | std::ios::app);
+}
 
 void LocalAnalytics::customEvent(const std::string& name, const AnalyticsData& data) {
   nlohmann::json line = {{"time", isoTimeNow()}, {"event", name}, {"data", nlohmann::json::object()}};
   for (const auto& [key, value] : data) line["data"][key] = value;
   // Invalid UTF-8 in a text is written replaced rather than failing the event.
   std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-  std::ofstream out(file_, std::ios::binary | std::ios::app);
-  out << text;
-  out.flush();
-  if (out) return;
+  if (!out_.is_open()) out_.open(file_, std::ios::binary | std::ios::app);
+  out_ << text;
+  out_.flush();
+  if (out_) return;
+  out_.close();  // opened again for the next event
+  out_.clear();
   if (!failureLogged_) logError("analytics: cannot write to " + file_.string() + "; events are dropped");
   failureLogged_ = true;
 }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -41,6 +42,9 @@ class LocalAnalytics : public AnalyticsService {
 
  private:
   std::filesystem::path file_;
+  // Kept open between events: opening the file for one cost a level's first frame more
+  // than the rest of the event.
+  std::ofstream out_;
   bool failureLogged_ = false;
 };
 
