@@ -713,6 +713,35 @@ TEST_F(RenderTest, ReusingWhatWasDrawnDrawsTheSamePixels) {
   }
 }
 
+// A picture kept scaled is let go some seconds after it was last drawn at that size, so a
+// long game does not gather every size it ever drew.
+TEST_F(RenderTest, PicturesKeptScaledAreLetGoWhenNoLongerDrawnAtThatSize) {
+  WindowWithoutDisplay window;
+  writePicture(assets, "Sprites/Test/wall", 16, 16, {200, 40, 40, 255}, {40, 200, 40, 255});
+  auto w = makeWorld(assets.root(), 320, 180, false);
+  auto& g = *w->system<eng::Graphics>();
+  addCamera(*w, {0, 0});
+  eng::Sprite& kept = addSprite(*w, "Kept", "Sprites/Test/wall");
+  eng::Sprite& moving = addSprite(*w, "Moving", "Sprites/Test/wall");  // every frame is drawn
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      moving.object().setPosition(eng::Vec3{float(i % 7) * 0.25f, 1, 0});
+      w->frame(1.0f / 60);
+    }
+  };
+  for (eng::Sprite* s : {&kept, &moving}) s->object().setLocalScale({2, 2, 1});  // drawn at twice its size
+  frames(10);
+  ASSERT_NE(g.scaledCopies(), nullptr) << "the software renderer keeps scaled pictures";
+  size_t first = g.scaledCopies()->kept();
+  EXPECT_GE(first, 1u);
+  kept.object().setActive(false);
+  moving.object().setLocalScale({3, 3, 1});
+  frames(20);
+  EXPECT_EQ(g.scaledCopies()->kept(), first + 1) << "a second size";
+  frames(10 * 60);
+  EXPECT_EQ(g.scaledCopies()->kept(), first) << "the first size, drawn no more, was let go";
+}
+
 // Which renderer draws is found out at the first start and kept in the data folder; a later
 // start on the same machine takes it from there instead of asking OpenGL, and a note
 // written for another machine (another driver, another SDL) is asked again and rewritten.

@@ -114,6 +114,12 @@ void ScaledCopies::release(const Key& key, Copy& copy) {
   pixels_ -= int64_t(key.w) * key.h;
 }
 
+size_t ScaledCopies::kept() const {
+  size_t n = 0;
+  for (const auto& [key, copy] : copies_) n += copy.texture != nullptr;
+  return n;
+}
+
 void ScaledCopies::endFrame() {
   if (++frame_ % kSweepEvery != 0) return;
   for (auto it = copies_.begin(); it != copies_.end();) {

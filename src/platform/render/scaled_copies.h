@@ -52,7 +52,8 @@ class ScaledCopies {
   // Once a frame: lets go of the sizes not drawn for a while.
   void endFrame();
 
-  size_t kept() const { return copies_.size(); }
+  // How many scaled copies are kept.
+  size_t kept() const;
   int64_t keptPixels() const { return pixels_; }
 
  private:
