@@ -26,8 +26,19 @@ void JsonDocument::fail(const nlohmann::json::json_pointer& where, const std::st
 
 Resources::Resources(std::string root) : root_(std::move(root)) {}
 
+namespace {
+// The key of a path and extension in the paths found: made in one allocation, as every
+// picture, sound and template a level names is asked for at each of its loads.
+std::string foundKey(std::string_view resourcePath, std::string_view extension) {
+  std::string key;
+  key.reserve(resourcePath.size() + 1 + extension.size());
+  key.append(resourcePath).append(1, '\n').append(extension);
+  return key;
+}
+}  // namespace
+
 std::string Resources::filePath(std::string_view resourcePath, std::string_view extension) const {
-  std::string key = std::string(resourcePath) + '\n' + std::string(extension);
+  std::string key = foundKey(resourcePath, extension);
   if (auto it = found_.find(key); it != found_.end()) return it->second;
   std::string p(resourcePath);
   auto refuse = [&](const std::string& why) {
@@ -75,14 +86,14 @@ void Resources::refuseLinksOut(const std::string& file, const std::string& resou
 }
 
 bool Resources::exists(std::string_view resourcePath, std::string_view extension) const {
-  std::string key = std::string(resourcePath) + '\n' + std::string(extension);
+  std::string key = foundKey(resourcePath, extension);
   if (found_.count(key)) return true;
   filePath(resourcePath, extension);  // remembers it when it is there
   return found_.count(key) > 0;
 }
 
 bool Resources::foundAsAnother(std::string_view resourcePath, std::string_view extension) const {
-  std::string prefix = std::string(resourcePath) + '\n';
+  std::string prefix = foundKey(resourcePath, {});
   for (auto it = found_.lower_bound(prefix); it != found_.end() && it->first.starts_with(prefix); ++it)
     if (std::string_view(it->first).substr(prefix.size()) != extension) return true;
   return false;
