@@ -1,5 +1,7 @@
 #include "objects/enemy_parent_controller.h"
 
+#include <initializer_list>
+
 #include "objects/chest_controller.h"
 #include "objects/i_bubble_controller.h"
 #include "objects/reward.h"
@@ -23,15 +25,6 @@ constexpr const char* kCoinTags[] = {"BronzeCoin", "SilverCoin", "GoldCoin"};
 
 void setActive(const eng::Ref<eng::Object>& o, bool active) {
   if (eng::Object* obj = o.get()) obj->setActive(active);
-}
-
-bool isActive(const eng::Ref<eng::Object>& o) {
-  eng::Object* obj = o.get();
-  return obj && obj->activeSelf();
-}
-
-void moveTo(const eng::Ref<eng::Object>& o, eng::Vec3 position) {
-  if (eng::Object* obj = o.get()) obj->setPosition(position);
 }
 
 // Sprite and push of a thrown object.
@@ -123,26 +116,23 @@ void EnemyParentController::SetShowingRightActive() {
 // Each test reads the flags as they are at that moment; when several states are active the
 // later test wins.
 void EnemyParentController::onFrame() {
-  if (isActive(bubble) && bubbleBody) {
-    eng::Vec3 at = bubbleBody->position();
-    for (auto* o : {&enemy, &rotating, &dead}) moveTo(*o, at);
-  }
-  if (isActive(enemy)) {
-    eng::Vec3 at = enemy->position();
-    for (auto* o : {&bubbleBody, &rotating, &dead}) moveTo(*o, at);
-  }
-  if (isActive(rotating)) {
-    eng::Vec3 at = rotating->position();
-    for (auto* o : {&bubble, &dead, &enemy}) moveTo(*o, at);
-  }
-  if (isActive(dead)) {
-    eng::Vec3 at = dead->position();
-    for (auto* o : {&bubble, &rotating, &enemy}) moveTo(*o, at);
-  }
-  if (isActive(showingRight)) {
-    eng::Vec3 at = showingRight->position();
-    for (auto* o : {&enemy, &bubble}) moveTo(*o, at);
-  }
+  // Each link is looked up once a frame: moving objects makes and removes none.
+  eng::Object* walking = enemy.get();
+  eng::Object* trapped = bubble.get();
+  eng::Object* turning = rotating.get();
+  eng::Object* defeated = dead.get();
+  eng::Object* trappedBody = bubbleBody.get();
+  eng::Object* right = showingRight.get();
+  auto shown = [](const eng::Object* o) { return o && o->activeSelf(); };
+  auto moveAll = [](std::initializer_list<eng::Object*> objects, eng::Vec3 at) {
+    for (eng::Object* o : objects)
+      if (o) o->setPosition(at);
+  };
+  if (shown(trapped) && trappedBody) moveAll({walking, turning, defeated}, trappedBody->position());
+  if (shown(walking)) moveAll({trappedBody, turning, defeated}, walking->position());
+  if (shown(turning)) moveAll({trapped, defeated, walking}, turning->position());
+  if (shown(defeated)) moveAll({trapped, turning, walking}, defeated->position());
+  if (shown(right)) moveAll({walking, trapped}, right->position());
 }
 
 // --- defeat -------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "menu_test_support.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/sound_source.h"
+#include "platform/render/animator.h"
 #include "platform/render/graphics.h"
 #include "platform/log.h"
 #include "platform/services/local_ads.h"
@@ -78,9 +79,9 @@ TEST(MenuLoadingTest, TheAdsServiceRunsInTheBuildsTestMode) {
 }
 
 // While the player is in the menu the level he would start is made ready (its pictures and
-// sounds loaded in spare frames, those of what its objects make during play included), and
-// a level loaded straight away has its sounds with it, the bubble the Hero fires included,
-// before the first shot.
+// sounds loaded in spare frames, those of what its objects make or show during play
+// included), and a level loaded straight away has its sounds with it, the bubble the Hero
+// fires included, before the first shot.
 TEST(MenuLoadingTest, TheMenuGetsTheFirstLevelReadyAndALevelBringsItsSounds) {
   const char* levelPicture = "Sprites/Backgrounds/World1/sky";
   {
@@ -94,6 +95,15 @@ TEST(MenuLoadingTest, TheMenuGetsTheFirstLevelReadyAndALevelBringsItsSounds) {
     EXPECT_TRUE(graphics->isLoaded(levelPicture));
     EXPECT_TRUE(audio->isLoaded("Audio/Sfx/BubblePop"));
     EXPECT_TRUE(audio->isLoaded("Audio/Sfx/BubbleFire")) << "the bubble the Hero fires comes ready with the level";
+    // Every picture the Hero's animator shows, his jump's as much as his standing one.
+    auto hero = g.world.system<eng::Animations>()->library().controller("Animations/Controllers/Hero");
+    size_t frames = 0;
+    for (const eng::AnimatorState& state : hero->states)
+      for (const std::string& frame : state.clip ? state.clip->frames : std::vector<std::string>{}) {
+        EXPECT_TRUE(graphics->isLoaded(frame)) << state.name << ": " << frame;
+        ++frames;
+      }
+    EXPECT_GT(frames, hero->states.size()) << "the Hero's clips have frames to show";
   }
   GameWorld g;
   g.load("Level1");
