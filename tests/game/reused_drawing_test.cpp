@@ -23,6 +23,7 @@
 #include "platform/render/scaled_copies.h"
 #include "shared/game_data.h"
 #include "support/game_world.h"
+#include "support/window_without_display.h"
 
 namespace {
 
@@ -59,15 +60,6 @@ class WindowedGame {
   eng::HeadlessDriver driver;
 };
 
-struct NoDisplayUsesTheDummyDriver {
-  bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
-  NoDisplayUsesTheDummyDriver() {
-    if (noDisplay) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-  }
-  ~NoDisplayUsesTheDummyDriver() {
-    if (noDisplay) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-  }
-};
 
 struct Shot {
   int w = 0, h = 0;
@@ -123,7 +115,7 @@ void PrintTo(const DrawnCase& c, std::ostream* os) { *os << c.name; }
 class ReusedDrawing : public ::testing::TestWithParam<DrawnCase> {};
 
 TEST_P(ReusedDrawing, DrawsTheSamePixelsAsDrawingAfresh) {
-  NoDisplayUsesTheDummyDriver video;
+  testing_support::WindowWithoutDisplay video;
   testing_support::TempFolder folder;
   const DrawnCase& c = GetParam();
   size_t kept = 0, keptFresh = 0;

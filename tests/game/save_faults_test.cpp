@@ -1,7 +1,6 @@
 // A saved game that is damaged, edited or cannot be written, met by the game as a player
 // meets it: the game goes on, says what happened where it matters, and loses nothing.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include "shared/game_data.h"
 #include "shared/scene_switcher.h"
 #include "shared/variables.h"
+#include "support/fifo.h"
 #include "support/game_world.h"
 #include "support/temp_assets.h"
 #include "ui/save_notice.h"
@@ -128,8 +128,8 @@ TEST_F(SavedGameScene, QuittingDuringABurstOfSavesLeavesTheLastOneWhole) {
 }
 
 TEST_F(SavedGameScene, AFifoInPlaceOfTheSaveIsNotWaitedOnAndThePlayerIsToldAtTheStart) {
-  ASSERT_EQ(mkfifo(file().c_str(), 0600), 0);
-  start();
+  testing_support::makeFifo(file());
+  testing_support::expectNoWaitOnFifo(file(), [&] { start(); });
   EXPECT_NE(notice().find("is a FIFO"), std::string::npos) << notice();
   EXPECT_NE(notice().find("Progress cannot be saved until it is a file again"), std::string::npos) << notice();
 }

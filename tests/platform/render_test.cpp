@@ -16,7 +16,6 @@
 #include <vector>
 
 #include <SDL.h>
-#include <sys/stat.h>
 #include <SDL_image.h>
 
 #include "platform/log.h"
@@ -32,7 +31,9 @@
 #include "platform/render/world_frame.h"
 #include "platform/render/world_text.h"
 #include "platform/world.h"
+#include "support/fifo.h"
 #include "support/temp_assets.h"
+#include "support/window_without_display.h"
 
 namespace {
 
@@ -480,16 +481,7 @@ bool colourNear(const SDL_Surface* s, int x, int y, Rgba want) {
   return near(p[0], want.r) && near(p[1], want.g) && near(p[2], want.b);
 }
 
-// Without a display SDL's dummy video driver still draws, in software, into memory.
-struct WindowWithoutDisplay {
-  bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
-  WindowWithoutDisplay() {
-    if (noDisplay) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-  }
-  ~WindowWithoutDisplay() {
-    if (noDisplay) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-  }
-};
+using testing_support::WindowWithoutDisplay;
 
 // Runs a frame and counts the pixels of the window near each colour.
 std::vector<int> drawAndCount(eng::World& w, const std::string& shot, std::vector<Rgba> colours) {
@@ -795,11 +787,11 @@ TEST_F(RenderTest, ARendererNoteThatIsNotAFileIsLeftAloneAndTheStartGoesOn) {
   auto folder = assets.dir / "odd";
   std::filesystem::create_directories(folder / "renderer.txt");
   auto fifo = assets.dir / "fifo.txt";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  testing_support::makeFifo(fifo);
   for (const auto& file : {folder / "renderer.txt", fifo}) {
     eng::clearLoggedLines();
     eng::RendererMemo memo(file, "this machine");
-    memo.remember(eng::RendererChoice::Software, "llvmpipe");
+    testing_support::expectNoWaitOnFifo(file, [&] { memo.remember(eng::RendererChoice::Software, "llvmpipe"); });
     EXPECT_FALSE(memo.recall()) << file;
     bool told = false;
     for (const auto& line : eng::loggedLines()) told |= line.find("renderer choice was not remembered") != std::string::npos;

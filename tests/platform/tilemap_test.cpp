@@ -31,6 +31,7 @@
 #include "platform/tilemap/tilemap_scene.h"
 #include "platform/world.h"
 #include "support/temp_assets.h"
+#include "support/window_without_display.h"
 
 namespace {
 
@@ -478,14 +479,7 @@ bool colourIs(SDL_Surface* s, int x, int y, SDL_Color want) {
 }
 
 TEST_F(TilemapTest, ATileLayerIsDrawnAmongTheSpritesInTheirOrder) {
-  bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
-  if (noDisplay) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-  struct HintReset {
-    bool on;
-    ~HintReset() {
-      if (on) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    }
-  } reset{noDisplay};
+  testing_support::WindowWithoutDisplay window;
   const SDL_Color red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, white{255, 255, 255, 255};
   // Two pieces side by side: red and green, 16 x 16 each.
   writePng(assets, "Sprites/Test/sheet", 32, 16, {red, green});
