@@ -18,6 +18,7 @@
 #include "platform/services/app_facts.h"
 #include "platform/services/data_folder.h"
 #include "platform/services/local_ads.h"
+#include "support/fifo.h"
 #include "platform/ui/ui.h"
 #include "platform/world.h"
 #include "support/temp_assets.h"
@@ -82,19 +83,44 @@ TEST(Analytics, AppendsOneParsableLinePerEvent) {
   }
 }
 
-TEST(Analytics, AFailedWriteIsLoggedOnceAndNeverThrown) {
+// A folder cannot be appended to; a FIFO would hold the game until something read it.
+TEST(Analytics, AFailedWriteIsLoggedOnceAndNeverThrownNorWaitedOn) {
+  for (bool fifo : {false, true}) {
+    testing_support::TempAssets tmp;
+    eng::DataFolder folder(tmp.root());
+    auto file = folder.path("analytics.jsonl");
+    if (fifo)
+      testing_support::makeFifo(file);
+    else
+      std::filesystem::create_directories(file);
+    eng::setLogQuiet(true);
+    eng::clearLoggedLines();
+    testing_support::expectNoWaitOnFifo(file, [&] {
+      eng::LocalAnalytics analytics(folder);
+      EXPECT_NO_THROW(analytics.customEvent("level_start", {{"level_index", 1}}));
+      EXPECT_NO_THROW(analytics.customEvent("level_start", {{"level_index", 2}}));
+    });
+    size_t mentions = 0;
+    for (const std::string& l : eng::loggedLines()) mentions += l.find("analytics") != std::string::npos;
+    EXPECT_EQ(mentions, 1u) << (fifo ? "FIFO" : "folder");
+    eng::setLogQuiet(false);
+  }
+}
+
+TEST(Analytics, AnUnfinishedLastLineIsEndedBeforeTheNextEvent) {
   testing_support::TempAssets tmp;
   eng::DataFolder folder(tmp.root());
-  std::filesystem::create_directories(folder.path("analytics.jsonl"));  // a folder cannot be appended to
-  eng::LocalAnalytics analytics(folder);
-  eng::setLogQuiet(true);
-  eng::clearLoggedLines();
-  EXPECT_NO_THROW(analytics.customEvent("level_start", {{"level_index", 1}}));
-  EXPECT_NO_THROW(analytics.customEvent("level_start", {{"level_index", 2}}));
-  size_t mentions = 0;
-  for (const std::string& l : eng::loggedLines()) mentions += l.find("analytics") != std::string::npos;
-  EXPECT_EQ(mentions, 1u);
-  eng::setLogQuiet(false);
+  std::ofstream(folder.path("analytics.jsonl")) << "{\"event\":\"cut short";
+  {
+    eng::LocalAnalytics analytics(folder);
+    analytics.customEvent("level_start", {{"level_index", 1}});
+    analytics.customEvent("level_start", {{"level_index", 2}});
+  }
+  std::vector<std::string> got = lines(tmp.dir / "analytics.jsonl");
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0], "{\"event\":\"cut short");
+  EXPECT_EQ(nlohmann::json::parse(got[1])["data"]["level_index"], 1);
+  EXPECT_EQ(nlohmann::json::parse(got[2])["data"]["level_index"], 2);
 }
 
 // --- app facts --------------------------------------------------------------------------

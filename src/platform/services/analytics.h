@@ -5,7 +5,9 @@
 // data folder:  {"time": "2024-05-01T12:34:56.789Z", "event": "level_start",
 // "data": {"level_index": 3}}. Each line is written and flushed as the event happens, so a
 // crash loses nothing sent before it. A failure to write is logged once and never thrown:
-// the game does not depend on its analytics. A network service can replace it behind
+// the game does not depend on its analytics. Only a regular file is written (a FIFO or a
+// device of that name is never waited on), and an unfinished last line left by an earlier
+// game is ended before the next event, so every event stays a line of its own. A network service can replace it behind
 // AnalyticsService.
 //
 // Install:  world.addSystem(std::make_unique<eng::LocalAnalytics>(dataFolder));
@@ -13,7 +15,6 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 
@@ -37,6 +38,9 @@ class LocalAnalytics : public AnalyticsService {
   static constexpr const char* kFileName = "analytics.jsonl";
 
   explicit LocalAnalytics(const DataFolder& folder);
+  ~LocalAnalytics() override;
+  LocalAnalytics(const LocalAnalytics&) = delete;
+  LocalAnalytics& operator=(const LocalAnalytics&) = delete;
   void customEvent(const std::string& name, const AnalyticsData& data) override;
   const std::filesystem::path& file() const { return file_; }
 
@@ -44,7 +48,11 @@ class LocalAnalytics : public AnalyticsService {
   std::filesystem::path file_;
   // Kept open between events: opening the file for one cost a level's first frame more
   // than the rest of the event.
-  std::ofstream out_;
+  bool open();
+  bool append(const std::string& text);
+
+  int fd_ = -1;
+  bool endLineFirst_ = false;  // the file ended in an unfinished line
   bool failureLogged_ = false;
 };
 
