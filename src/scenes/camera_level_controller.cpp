@@ -54,20 +54,31 @@ void CameraLevelController::onFirstFrame() {
     maxY = goLevelSplitterTop->position().y + top.offset.y - top.size.y * 0.5f;
   }
 
-  // The view's left edge on the level's left edge.
-  eng::Vec3 p = object().position();
-  p.x = minX + horzExtent;
-  object().setPosition(p);
+  rightWallX_ = wallX(goLevelSplitterRight);
+  fitView(*cam, true);
+}
 
-  cameraBounds = OrthographicBounds(*cam, p);
-  if (cameraBounds.extents.x * 2 > maxX - minX) {
-    cameraLargerThanLevel = true;
-    if (goLevelSplitterRight) {
-      eng::Vec3 wall = goLevelSplitterRight->position();
-      wall.x = cameraBounds.right() - wallBox(goLevelSplitterRight).size.x * 0.5f;
-      goLevelSplitterRight->setPosition(wall);
-    }
+void CameraLevelController::fitView(eng::Camera& cam, bool placeAtLeft) {
+  vertExtent = cam.orthographicSize;
+  horzExtent = cam.viewWidth() / 2;
+  eng::Vec3 p = object().position();
+  bool larger = horzExtent * 2 > maxX - minX;
+  // The view's left edge on the level's left edge; a view changed in size while the camera
+  // stands still (the walk-in, a completed level) is only kept inside the limits.
+  if (placeAtLeft || larger || p.x - horzExtent < minX) p.x = minX + horzExtent;
+  else if (p.x + horzExtent > maxX) p.x = maxX - horzExtent;
+  object().setPosition(p);
+  cameraBounds = OrthographicBounds(cam, p);
+  if (!goLevelSplitterRight || (!larger && !cameraLargerThanLevel)) {
+    cameraLargerThanLevel = larger;
+    return;
   }
+  // A level narrower than the view: its playing area ends exactly at the screen's right
+  // edge. Back where the scene put it once the view is narrower than the level again.
+  eng::Vec3 wall = goLevelSplitterRight->position();
+  wall.x = larger ? cameraBounds.right() - wallBox(goLevelSplitterRight).size.x * 0.5f : rightWallX_;
+  goLevelSplitterRight->setPosition(wall);
+  cameraLargerThanLevel = larger;
 }
 
 void CameraLevelController::onFrame() {
@@ -77,6 +88,7 @@ void CameraLevelController::onFrame() {
   }
   eng::Camera* cam = camera();
   if (!cam) return;
+  if (cam->viewWidth() / 2 != horzExtent || cam->orthographicSize != vertExtent) fitView(*cam, false);
   eng::Vec3 hero = goPlayer->position();
   cameraPosition.x = hero.x;
   cameraPosition.y = hero.y < 0 ? 0 : hero.y;

@@ -35,6 +35,9 @@ class CameraLevelController : public eng::Component {
  protected:
   void onFirstFrame() override;
   void onFrame() override;
+  // The view's width from the screen: the limits and a level narrower than the view follow
+  // a window made wider or narrower during play, as they do a window of that size at the start.
+  void fitView(eng::Camera& cam, bool placeAtLeft);
 
  private:
   eng::Camera* camera() const;
@@ -47,5 +50,6 @@ class CameraLevelController : public eng::Component {
   float vertExtent = 0;
   float horzExtent = 0;
   bool cameraLargerThanLevel = false;
+  float rightWallX_ = 0;  // where the scene put the right wall, before a view wider than the level moved it
   eng::Rect cameraBounds;
 };

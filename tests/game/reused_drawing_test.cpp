@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -22,6 +23,7 @@
 #include "platform/render/graphics.h"
 #include "platform/render/scaled_copies.h"
 #include "shared/game_data.h"
+#include "platform/render/camera.h"
 #include "support/game_world.h"
 #include "support/window_without_display.h"
 
@@ -145,3 +147,31 @@ INSTANTIATE_TEST_SUITE_P(Levels, ReusedDrawing,
                          [](const ::testing::TestParamInfo<DrawnCase>& i) { return i.param.name; });
 
 }  // namespace
+
+namespace {
+
+// The camera's centre after the Hero has stood at the start of Level 5 for a while, in a
+// window of one size from the start, or changed to it during play.
+eng::Vec2 cameraAfterPlay(int width, int height, std::optional<std::pair<int, int>> resizeTo) {
+  WindowedGame game({"Camera", "Level5", width, height}, true);
+  game.world.loadScene("Level5");
+  game.driver.stepFrames(400);  // the walk-in, and the Hero standing still
+  if (resizeTo) SDL_SetWindowSize(game.graphics().window(), resizeTo->first, resizeTo->second);
+  game.driver.stepFrames(60);
+  return eng::Camera::main(game.world)->center();
+}
+
+}  // namespace
+
+// A window made much wider during play used to show the pale void left of the level's left
+// wall for the rest of the level, and a narrower one left the Hero at the screen's edge:
+// the view's half-width was worked out only on the level's first frame.
+TEST(LevelInAWindow, AWindowResizedDuringPlayShowsTheLevelAsAWindowOfThatSizeDoes) {
+  testing_support::WindowWithoutDisplay window;
+  for (auto [w, h] : {std::pair{2500, 400}, std::pair{801, 601}}) {
+    eng::Vec2 fresh = cameraAfterPlay(w, h, std::nullopt);
+    eng::Vec2 resized = cameraAfterPlay(1280, 720, std::pair{w, h});
+    EXPECT_NEAR(resized.x, fresh.x, 0.01f) << w << "x" << h;
+    EXPECT_NEAR(resized.y, fresh.y, 0.01f) << w << "x" << h;
+  }
+}
