@@ -648,6 +648,7 @@ TEST_F(RenderTest, ReusingWhatWasDrawnDrawsTheSamePixels) {
       Vec2 at;
       eng::Color color;
     };
+    eng::Object* last = nullptr;  // drawn last into the world's target
     for (const Place& p : {Place{"Sprites/Test/wall", {-9.5f, 4.6f}, {1, 1, 1, 1}},  // past the top left
                            Place{"Sprites/Test/wall", {0, 0}, {1, 1, 1, 1}},
                            Place{"Sprites/Test/rim", {2, -1}, {1, 0.5f, 0.5f, 1}},
@@ -659,11 +660,13 @@ TEST_F(RenderTest, ReusingWhatWasDrawnDrawsTheSamePixels) {
       s.object().setPosition(eng::Vec3{p.at.x, p.at.y, 0});
       s.object().setLocalScale({1.5f, 1.5f, 1});
       s.color = p.color;
+      last = &s.object();
     }
     eng::Object& moved = *w->find("Sprites/Test/rim");
     std::vector<std::string> shots;
     for (int i = 0; i < 6; ++i) {
-      if (i == 4) moved.setPosition(eng::Vec3{3, 1, 0});  // the world changes once
+      if (i == 4) moved.setPosition(eng::Vec3{3, 1, 0});  // the world changes
+      if (i == 5) last->setActive(false);                  // and the last picture drawn into it goes
       if (i == 2) g.redrawNextFrame();                     // the window was uncovered
       std::string shot = assets.root() + "/reuse_" + std::to_string(reuse) + "_" + std::to_string(i) + ".png";
       g.requestScreenshot(shot);
@@ -673,7 +676,7 @@ TEST_F(RenderTest, ReusingWhatWasDrawnDrawsTheSamePixels) {
       bytes << in.rdbuf();
       shots.push_back(bytes.str());
       keptWorld = keptWorld || g.keptTheWorldLastFrame();
-      if (i == 2 || i == 4) {
+      if (i == 2 || i == 4 || i == 5) {
         EXPECT_FALSE(g.keptTheWorldLastFrame()) << "frame " << i << " draws the world afresh";
       }
     }

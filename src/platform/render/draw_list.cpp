@@ -153,7 +153,9 @@ size_t DrawList::targetRunEnd(size_t from) const {
 }
 
 bool DrawList::sameRun(const DrawList& o, size_t from, size_t to) const {
-  if (o.commands_.size() < to) return false;
+  // The other run must end where this one does: one that drew more into the target (a
+  // picture gone since) left pixels there that this frame does not draw.
+  if (o.commands_.size() < to || o.targetRunEnd(from) != to) return false;
   for (size_t i = from; i < to; ++i) {
     const Command& a = commands_[i];
     const Command& b = o.commands_[i];
