@@ -72,9 +72,6 @@ std::filesystem::path GameData::filePath() const {
 
 void GameData::Load() {
   file_ = filePath();
-  // A game killed mid-save leaves its half-written temporary file; nothing else uses them.
-  if (int stale = eng::removeStaleTemporaries(file_); stale > 0)
-    eng::logLine("Removed " + std::to_string(stale) + " temporary file(s) left by an interrupted save");
   auto* folder = world().system<eng::DataFolder>();
   leftToAnotherCopy_ = folder && folder->heldByAnother();
   if (leftToAnotherCopy_) {
@@ -83,10 +80,20 @@ void GameData::Load() {
                      "Play in the other one to keep your progress.";
     pendingSeconds_ = kAnotherCopyNoticeSeconds;
   }
+  // A game killed mid-save leaves its half-written temporary file; nothing else uses them,
+  // unless another copy of the game is writing one right now: this copy touches no file.
+  if (!leftToAnotherCopy_)
+    if (int stale = eng::removeStaleTemporaries(file_); stale > 0)
+      eng::logLine("Removed " + std::to_string(stale) + " temporary file(s) left by an interrupted save");
   LoadResult r = loadPersistentData(file_);
   record() = std::move(r.data);
   refusedReason_ = r.status == LoadStatus::Refused ? r.reason : std::string();
-  if (r.status == LoadStatus::Refused) keepUnreadableAside(r.reason);
+  if (r.status == LoadStatus::Refused) {
+    if (leftToAnotherCopy_)
+      eng::logError("The saved game was not read: " + r.reason + " (left as it is for the other copy)");
+    else
+      keepUnreadableAside(r.reason);
+  }
   for (const std::string& name : repairItems(record()))
     eng::logLine("The saved game holds an item \"" + name + "\" that is no potion left to run; it is skipped");
   for (int level : repairCoins(record()))

@@ -142,6 +142,9 @@ TEST_F(SavedGameScene, ASecondCopyOnTheSameFolderSavesNothingAndSaysSo) {
   GameData::Data->Save();
   GameData::WaitForWriter();
 
+  // What the first copy is writing just now, and a file it cannot read: the second leaves both.
+  const fs::path writing = data.path / ".data.dat.Ab12Cd";
+  std::ofstream(writing) << "half a save";
   auto second = std::make_unique<GameWorld>(assets.root(), 2, data.path);
   auto* firstData = GameData::Data;
   GameData::Data = nullptr;  // each copy is its own program with its own saved game
@@ -152,6 +155,7 @@ TEST_F(SavedGameScene, ASecondCopyOnTheSameFolderSavesNothingAndSaysSo) {
   EXPECT_TRUE(secondData->savingLeftToAnotherCopy());
   EXPECT_NE(saveNoticeText(second->world).find("Another copy of the game is already open"), std::string::npos);
   EXPECT_EQ(secondData->Lives, 2) << "it still shows the progress it found";
+  EXPECT_TRUE(fs::exists(writing)) << "the first copy's temporary file is left to it";
   secondData->Lives = 1;
   secondData->Save();
   GameData::WaitForWriter();
