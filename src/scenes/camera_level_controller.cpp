@@ -43,9 +43,6 @@ void CameraLevelController::onFirstFrame() {
   cameraPosition = object().position();
   eng::Camera* cam = camera();
   if (!cam) return;
-  vertExtent = cam->orthographicSize;
-  horzExtent = cam->viewWidth() / 2;
-
   minX = wallX(goLevelSplitterLeft) - wallBox(goLevelSplitterLeft).size.x * 0.5f;
   maxX = isLastLevel ? kLastLevelRightLimit
                      : wallX(goLevelSplitterRight) + wallBox(goLevelSplitterRight).size.x * 0.5f;
