@@ -436,7 +436,6 @@ bool PlayerBot::backAway(eng::World& world, eng::Object& hero, float dx) {
   return true;
 }
 
-// An enemy one floor up: facing it, he jumps straight up; the shot goes at the top.
 // An enemy that throws things the way it goes, going his way.
 bool PlayerBot::throwsAtHim(eng::World& world, const Target& t, eng::Vec2 me) const {
   for (eng::Object* enemy : walkingEnemies(world)) {
@@ -449,6 +448,7 @@ bool PlayerBot::throwsAtHim(eng::World& world, const Target& t, eng::Vec2 me) co
   return false;
 }
 
+// An enemy one floor up: facing it, he jumps straight up; the shot goes at the top.
 void PlayerBot::jumpToShoot(eng::World& world, eng::Object& hero, float dx) {
   stand(world);
   if (facingRight(hero) != (dx > 0)) return tap(world, dx > 0 ? eng::Key::D : eng::Key::A);

@@ -1,5 +1,6 @@
 #include "objects/ogre1_enemy_controller.h"
 
+#include "objects/enemy_throw.h"
 #include "platform/world.h"
 
 namespace {
@@ -29,7 +30,7 @@ void Ogre1EnemyController::onUpdate() {
 // the same and finds nothing new to remove.
 void Ogre1EnemyController::ShowEarthquake() {
   if (object().activeInHierarchy()) {
-    float d = HorizontalVelocity() < 0 ? -1.0f : 1.0f;
+    float d = enemy_throw::SideOfVelocity(*this);
     eng::Vec3 at = object().position();
     goEarthquake = &world().instantiate(kEarthquakeTemplate, {at.x + kQuakeAt.x * d, at.y + kQuakeAt.y, 0});
   }

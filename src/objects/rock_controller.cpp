@@ -9,10 +9,7 @@ constexpr float kTiltStep = 1;  // degrees a frame
 
 void RockController::onFirstFrame() {
   TakeOff();
-  if (eng::Object* zombie = goZombie3.get()) {
-    srZombie3 = zombie->get<eng::Sprite>();
-    rbZombie3 = zombie->get<eng::Body>();
-  }
+  if (eng::Object* zombie = goZombie3.get()) srZombie3 = zombie->get<eng::Sprite>();
   float d = SideOf(goZombie3.get());
   Face(-d, kLaunchTilt);  // unturned when thrown to the right: the rock's own way
   if (rb) rb->addImpulse({d, kLift});

@@ -26,7 +26,6 @@ class RockController : public ProjectileController {
   static constexpr float kStickDelay = 3;
 
   eng::Ref<eng::Sprite> srZombie3;
-  eng::Ref<eng::Body> rbZombie3;
   float angle = 0;
   bool changeAngle = true;
 };

@@ -76,8 +76,13 @@ void Resources::refuseLinksOut(const std::string& file, const std::string& resou
   fs::path f(file);
   std::string folder = f.parent_path().string();
   auto known = realFolders_.find(folder);
-  if (known == realFolders_.end()) known = realFolders_.emplace(folder, fs::weakly_canonical(folder, ec).string()).first;
-  if (ec) return;
+  if (known == realFolders_.end()) {
+    // Only a place found is remembered: an empty one would make every later file there a
+    // bare name, which reads as a link out of the asset folder.
+    fs::path real = fs::weakly_canonical(folder, ec);
+    if (ec) return;  // nothing known; opening it will tell
+    known = realFolders_.emplace(folder, real.string()).first;
+  }
   fs::path real = fs::is_symlink(f, ec) ? fs::weakly_canonical(f, ec) : fs::path(known->second) / f.filename();
   if (ec || realRoot_.empty()) return;  // nothing there to follow; opening it will tell
   fs::path inside = real.lexically_relative(realRoot_);

@@ -630,7 +630,7 @@ TRIALS = {
     "vampire": (trial("........d"), {}),
     "summoning_wizard": (trial("..........m"), {}),
     "earthquake_ogre": (trial("..........q"), {}),
-    # Not yet: the bot does not dodge what is thrown at it, so it cannot clear these rooms.
+    # Not yet: these rooms wait to be tried again with the bot that now dodges what is thrown.
     # "goblin": (trial(".....g"), {}),
     # "knife_barbarian": (trial("........n"), {}),
     # "flame_dragon": (trial("..........e"), {}),

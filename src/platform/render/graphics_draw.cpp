@@ -209,7 +209,7 @@ void Graphics::drawFilled(SDL_Texture* tex, PixelRect dest, const PictureDraw& h
   std::vector<Vec2> poly = fillPolygon(how.fill, std::clamp(how.fillAmount, 0.0f, 1.0f), how.fillFromEnd);
   float rad = -how.angle * kDegToRad, cs = std::cos(rad), sn = std::sin(rad);
   Vec2 c{dest.x + dest.w / 2, dest.y + dest.h / 2};
-  SDL_Color col{channel(how.tint.r), channel(how.tint.g), channel(how.tint.b), channel(how.tint.a)};
+  SDL_Color col = sdlColor(how.tint);
   std::vector<SDL_Vertex> v;
   for (Vec2 u : poly) {
     float x = dest.x + u.x * dest.w - c.x, y = dest.y + u.y * dest.h - c.y;

@@ -39,10 +39,10 @@ ScaledCopies::~ScaledCopies() {
 }
 
 void ScaledCopies::allow(SDL_Texture* picture, bool sharpEdged, bool opaque) {
-  allowed_[picture] = {sharpEdged, opaque, false};
+  allowed_[picture] = {sharpEdged, opaque};
 }
 
-void ScaledCopies::allowChanging(SDL_Texture* target) { allowed_[target] = {false, false, true}; }
+void ScaledCopies::allowChanging(SDL_Texture* target) { allowed_[target] = {false, false}; }
 
 void ScaledCopies::changed(SDL_Texture* target) {
   for (auto& [key, copy] : copies_)

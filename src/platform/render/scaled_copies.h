@@ -70,7 +70,7 @@ class ScaledCopies {
     size_t operator()(const Key& k) const;
   };
   struct Kind {
-    bool sharpEdged, opaque, changing;
+    bool sharpEdged, opaque;
   };
   struct Copy {
     SDL_Texture* texture = nullptr;  // nullptr until asked for often enough
